@@ -2,7 +2,6 @@
 // cases, then HTTPSocket on a window for the events and the dropping of old requests.
 #include <QApplication>
 #include <QFile>
-#include <QHostInfo>
 #include <QTcpServer>
 #include <QtTest>
 #include <functional>
@@ -11,6 +10,7 @@
 #include "FixtureHost.h"
 #include "Framework.h"
 #include "HttpExchange.h"
+#include "SocksRelay.h"
 #include "TestPaths.h"
 #include "TestSupport.h"
 
@@ -652,58 +652,73 @@ class TestHttpSocket : public QObject {
     QCOMPARE(gLog.events, events);
   }
 
-  // A proxy setting the program cannot use stops the request with an Error: nothing goes
-  // direct, the host's name is not even looked up, and one line (not one per request) says so.
-  // The destination is this machine's name: it resolves to a loopback origin but is no
-  // loopback address to the planner, so a request that went direct would reach that origin.
+  // The proxy setting decides each request's route: through the HTTP proxy (the loopback
+  // host), through the SOCKS5 proxy (which hands it on to the same host, the name unresolved),
+  // direct, or nowhere. A setting the program cannot use stops the request with an Error:
+  // nothing goes direct, the host's name is not even looked up, and one line (not one per
+  // request) says so, without the password. The destination's name leads to a loopback origin
+  // of its own, but is no loopback name to the planner, so a request that went direct
+  // would reach that origin.
   void proxySettingDecidesTheRoute_data() {
-    QTest::addColumn<QByteArray>("variable");
-    QTest::addColumn<QByteArray>("setting");  // PROXY: the loopback host's address and port
-    QTest::addColumn<QByteArray>("noProxy");  // NAME: the destination's name
-    QTest::addColumn<QString>("route");       // "refused", "proxy" or "direct"
-    const QByteArray lower = "http_proxy";
-    QTest::newRow("SOCKS") << lower << QByteArray("socks5://PROXY") << QByteArray() << "refused";
-    QTest::newRow("HTTPS") << lower << QByteArray("https://PROXY") << QByteArray() << "refused";
-    QTest::newRow("unparsable") << lower << QByteArray("garbage") << QByteArray() << "refused";
-    QTest::newRow("unclosed bracket")
-        << lower << QByteArray("http://[::1") << QByteArray() << "refused";
-    QTest::newRow("port past 65535")
-        << lower << QByteArray("http://127.0.0.1:99999") << QByteArray() << "refused";
-    QTest::newRow("no port, which Qt reads as port 0")
-        << lower << QByteArray("http://127.0.0.1") << QByteArray() << "refused";
-    QTest::newRow("upper-case variable alone")
-        << QByteArray("HTTP_PROXY") << QByteArray("socks5://PROXY") << QByteArray() << "refused";
-    QTest::newRow("no scheme: an HTTP proxy")
-        << lower << QByteArray("PROXY") << QByteArray() << "proxy";
-    QTest::newRow("empty: no proxy") << lower << QByteArray() << QByteArray() << "direct";
-    QTest::newRow("host named in no_proxy")
-        << lower << QByteArray("http://PROXY") << QByteArray("example.org, NAME") << "direct";
+    QTest::addColumn<QByteArrayList>("settings");  // PROXY, SOCKS: host and port of each
+    QTest::addColumn<QString>("route");            // "refused", "proxy", "socks" or "direct"
+    const auto row = [](const char* name, QByteArrayList settings, const char* route) {
+      QTest::newRow(name) << settings << QString(route);
+    };
+    row("SOCKS4, which Qt cannot speak", {"http_proxy=socks4://SOCKS"}, "refused");
+    row("HTTPS", {"http_proxy=https://PROXY"}, "refused");
+    row("unparsable", {"http_proxy=garbage"}, "refused");
+    row("unclosed bracket", {"http_proxy=http://[::1"}, "refused");
+    row("port past 65535", {"http_proxy=http://127.0.0.1:99999"}, "refused");
+    row("no port, which Qt reads as port 0", {"http_proxy=http://127.0.0.1"}, "refused");
+    row("upper-case variable alone", {"HTTP_PROXY=socks4://SOCKS"}, "refused");
+    row("an address that is none", {"http_proxy=http://127.0.0.300:9"}, "refused");
+    row("an IPv6 zone", {"http_proxy=http://[fe80::1%lo]:9"}, "refused");
+    row("a password, kept out of the line", {"all_proxy=socks4://alice:secret@SOCKS"}, "refused");
+    row("no scheme: an HTTP proxy", {"http_proxy=PROXY"}, "proxy");
+    row("a raw @ in the password", {"http_proxy=http://alice:p@ss@PROXY"}, "proxy");
+    row("empty: no proxy", {"http_proxy="}, "direct");
+    row("host named in no_proxy", {"http_proxy=http://PROXY", "no_proxy=example.org, NAME"},
+        "direct");
+    row("SOCKS5 in all_proxy", {"all_proxy=socks5://SOCKS"}, "socks");
+    row("SOCKS5 in ALL_PROXY", {"ALL_PROXY=socks5h://SOCKS"}, "socks");
+    row("SOCKS5 in http_proxy", {"http_proxy=socks5://SOCKS"}, "socks");
+    row("http_proxy before all_proxy", {"http_proxy=PROXY", "all_proxy=socks5://SOCKS"}, "proxy");
+    row("NO_PROXY alone", {"http_proxy=PROXY", "NO_PROXY=NAME"}, "direct");
+    row("a bare domain covers the names under it",
+        {"http_proxy=PROXY", "no_proxy=brindlecot.example"}, "direct");
+    row("a bare domain is no mere suffix", {"http_proxy=PROXY", "no_proxy=rindlecot.example"},
+        "proxy");
   }
   void proxySettingDecidesTheRoute() {
-    QFETCH(QByteArray, variable);
-    QFETCH(QByteArray, setting);
-    QFETCH(QByteArray, noProxy);
+    QFETCH(QByteArrayList, settings);
     QFETCH(QString, route);
-    const QString name = QHostInfo::localHostName();
-    QHostAddress loopback;
-    for (const QHostAddress& address : QHostInfo::fromName(name).addresses()) {
-      if (address.isLoopback()) loopback = address;
-    }
-    if (loopback.isNull()) QSKIP("this machine's name does not resolve to a loopback address");
+    const QByteArray name = "www.brindlecot.example";
     QTcpServer origin;
-    QVERIFY(origin.listen(loopback));
+    QVERIFY(origin.listen(QHostAddress::LocalHost));
     int reached = 0;
     connect(&origin, &QTcpServer::newConnection, [&] {
       while (origin.nextPendingConnection() != nullptr) ++reached;
     });
-    setting.replace("PROXY", "127.0.0.1:" + QByteArray::number(gHost->port()));
-    qunsetenv("http_proxy");
-    qputenv(variable.constData(), setting);
-    qputenv("no_proxy", noProxy.replace("NAME", name.toLatin1()));
-    const auto restore = qScopeGuard([] {
+    SocksRelay socks(gHost->port());
+    QVERIFY(socks.start());
+    HttpExchange::MapHostForTests(QString::fromLatin1(name), QHostAddress::LocalHost);
+    const char* variables[] = {"http_proxy", "HTTP_PROXY", "all_proxy",
+                               "ALL_PROXY",  "no_proxy",   "NO_PROXY"};
+    for (const char* variable : variables) qunsetenv(variable);
+    for (const QByteArray& setting : settings) {
+      const qsizetype equals = setting.indexOf('=');
+      QByteArray value = setting.mid(equals + 1);
+      value.replace("NAME", name)
+          .replace("PROXY", "127.0.0.1:" + QByteArray::number(gHost->port()))
+          .replace("SOCKS", "127.0.0.1:" + QByteArray::number(socks.port()));
+      qputenv(setting.left(equals).constData(), value);
+    }
+    const auto restore = qScopeGuard([&] {
+      for (const char* variable : variables) qunsetenv(variable);
       qputenv("http_proxy", gHost->proxyUrl().toLatin1());
       qputenv("HTTP_PROXY", gHost->proxyUrl().toLatin1());
-      qunsetenv("no_proxy");
+      HttpExchange::MapHostForTests(QString::fromLatin1(name), {});
     });
     static QStringList notes;
     notes.clear();
@@ -711,26 +726,35 @@ class TestHttpSocket : public QObject {
         [](QtMsgType, const QMessageLogContext&, const QString& text) { notes << text; });
     const auto keepHandler = qScopeGuard([previous] { qInstallMessageHandler(previous); });
 
-    const QByteArray url =
-        "http://" + name.toLatin1() + ":" + QByteArray::number(origin.serverPort()) + "/x";
+    const QByteArray url = "http://" + name + ":" + QByteArray::number(origin.serverPort()) + "/x";
     Socket().Get(url.toStdString());
     if (route == "direct") {
       QTRY_COMPARE(reached, 1);
-      QVERIFY(gHost->requests().isEmpty());
     } else if (route == "proxy") {
       QTRY_COMPARE(gLog.events.size(), 2);
       QCOMPARE(gHost->requests().size(), 1);
-      QVERIFY(gHost->requests().first().startsWith("GET " + url + " HTTP/1.0\r\n"));
+      // The absolute URL and the three headers; no credentials of the setting.
+      QVERIFY(gHost->requests().first().startsWith("GET " + url + " HTTP/1.0\r\nHost: "));
+      QVERIFY(!gHost->requests().first().contains("alice"));
+    } else if (route == "socks") {
+      QTRY_COMPARE(gLog.events.size(), 2);
+      QCOMPARE(socks.targets(),
+               QStringList{"name " + name + ":" + QString::number(origin.serverPort())});
+      QCOMPARE(gHost->requests().size(), 1);
+      QVERIFY(gHost->requests().first().startsWith("GET /x HTTP/1.0\r\nHost: " + name + ":"));
     } else {
       const QString error = QStringLiteral("Error %1").arg(HTTPSocket::kErrorProxy);
       QTRY_COMPARE(gLog.events, QStringList{error});
       Socket().Get(url.toStdString());
       QTRY_COMPARE(gLog.events, QStringList({error, error}));
-      QCOMPARE(notes.filter(QString::fromLatin1(variable)).size(), 1);
+      const QString variable = QString::fromLatin1(settings.first().split('=').first());
+      QCOMPARE(notes.filter(variable).size(), 1);
+      QVERIFY(notes.filter("secret").isEmpty());
     }
     QTest::qWait(100);
     QCOMPARE(reached, route == "direct" ? 1 : 0);
-    if (route != "proxy") QVERIFY(gHost->requests().isEmpty());
+    if (route != "socks") QVERIFY(socks.targets().isEmpty());
+    if (route != "proxy" && route != "socks") QVERIFY(gHost->requests().isEmpty());
   }
 
   // A new Get drops the old request wherever it is; nothing of it ever arrives.
