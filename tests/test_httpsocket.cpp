@@ -14,9 +14,12 @@
 #include "TestPaths.h"
 #include "TestSupport.h"
 
+Q_DECLARE_METATYPE(SocksRelay::Answers)
+
 namespace {
 
 FixtureHost* gHost = nullptr;
+SocksRelay* gSocks = nullptr;
 
 constexpr const char* kListPath = "/files/brindlecot/ventList.txt";
 const QByteArray kListUrl = "http://files.brindlecot.example/files/brindlecot/ventList.txt";
@@ -25,7 +28,37 @@ QByteArray Direct(const QString& path) {
   return "http://127.0.0.1:" + QByteArray::number(gHost->port()) + path.toUtf8();
 }
 
-// A port where nobody listens.
+// The routes an answer is read over: straight from the host, through it as an HTTP proxy, and
+// through a SOCKS5 proxy that carries the connection to it. A table of answers adds each of its
+// rows once for each route.
+template <typename... Values>
+void RowOverEachRoute(const char* name, const Values&... values) {
+  for (const char* route : {"direct", "proxy", "socks"}) {
+    ((QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(route, name))) << QString(route))
+     << ... << values);
+  }
+}
+
+// The URL of `path` on the host over `route`, the proxy setting made to take it there.
+QByteArray UrlOver(const QString& route, const QString& path) {
+  if (route == "direct") return Direct(path);
+  if (route == "socks") {
+    SetProxyVariables({"http_proxy=socks5h://127.0.0.1:PORT"},
+                      {{"PORT", QByteArray::number(gSocks->port())}});
+  }
+  return "http://files.brindlecot.example" + path.toUtf8();
+}
+
+// The one request of a row reached the host by its route.
+void VerifyRouteTaken(const QString& route) {
+  const QList<QByteArray> requests = gHost->requests();
+  QCOMPARE(requests.size(), 1);
+  QVERIFY(requests.first().startsWith(route == "proxy" ? "GET http://files.brindlecot.example/"
+                                                       : "GET /"));
+  QCOMPARE(gSocks->targets(),
+           route == "socks" ? QStringList{"name files.brindlecot.example:80"} : QStringList{});
+}
+
 // The peak resident size of this process so far, in bytes.
 qint64 PeakResidentBytes() {
   QFile status("/proc/self/status");
@@ -128,6 +161,9 @@ class TestHttpSocket : public QObject {
 
  private slots:
   void cleanup() {
+    RestoreProxyVariables(gHost->proxyUrl());
+    gSocks->setAnswers({});
+    gSocks->clear();
     gHost->clearOverrides();
     gHost->clearRequests();
     gLog = SocketLog{};
@@ -195,56 +231,53 @@ class TestHttpSocket : public QObject {
   }
 
   void deliversWholeAnswers_data() {
+    QTest::addColumn<QString>("route");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("raw");  // empty: the sample file
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
     const QByteArray binary("\x00\xff\r\n\x00\x80\x7f\xfe", 8);
-    QTest::newRow("sample file") << kListPath << QByteArray() << 200 << SampleFile(kListPath);
-    QTest::newRow("binary, with length")
-        << "/bin"
-        << "HTTP/1.0 200 OK\r\nContent-Length: 8\r\n\r\n" + binary << 200 << binary;
-    QTest::newRow("binary, ends at the close")
-        << "/bin"
-        << "HTTP/1.0 200 OK\r\n\r\n" + binary << 200 << binary;
-    QTest::newRow("404 with a body")
-        << "/missing" << QByteArray("HTTP/1.0 404 Not Found\r\nContent-Length: 4\r\n\r\ngone")
-        << 404 << QByteArray("gone");
-    QTest::newRow("500 with a body")
-        << "/broken" << QByteArray("HTTP/1.1 500 Internal Server Error\r\n\r\noops") << 500
-        << QByteArray("oops");
-    QTest::newRow("bare LF, no reason phrase")
-        << "/lf" << QByteArray("HTTP/1.0 200\nContent-Length: 2\n\nhi") << 200 << QByteArray("hi");
-    QTest::newRow("bytes past Content-Length are not the body")
-        << "/extra" << QByteArray("HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nabcdef") << 200
-        << QByteArray("abc");
-    QTest::newRow("empty body") << "/empty"
-                                << QByteArray("HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n") << 200
-                                << QByteArray();
-    QTest::newRow("204 has no body")
-        << "/none" << QByteArray("HTTP/1.0 204 No Content\r\n\r\n") << 204 << QByteArray();
-    QTest::newRow("interim 100 Continue skipped")
-        << "/interim"
-        << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nhi")
-        << 200 << QByteArray("hi");
-    QTest::newRow("two interim answers, their headers dropped")
-        << "/interim"
-        << QByteArray(
-               "HTTP/1.1 100 Continue\r\nContent-Length: 9\r\n\r\nHTTP/1.1 102 "
-               "Processing\n\nHTTP/1.0 404 Not Found\r\n\r\ngone")
-        << 404 << QByteArray("gone");
-    QTest::newRow("Transfer-Encoding identity is no coding")
-        << "/te" << QByteArray("HTTP/1.0 200 OK\r\nTransfer-Encoding: identity\r\n\r\nplain") << 200
-        << QByteArray("plain");
-    QTest::newRow("Content-Encoding identity is no coding")
-        << "/ce" << QByteArray("HTTP/1.0 200 OK\r\nContent-Encoding: Identity\r\n\r\nplain") << 200
-        << QByteArray("plain");
+    RowOverEachRoute("sample file", kListPath, QByteArray(), 200, SampleFile(kListPath));
+    RowOverEachRoute("binary, with length", "/bin",
+                     "HTTP/1.0 200 OK\r\nContent-Length: 8\r\n\r\n" + binary, 200, binary);
+    RowOverEachRoute("binary, ends at the close", "/bin", "HTTP/1.0 200 OK\r\n\r\n" + binary, 200,
+                     binary);
+    RowOverEachRoute("404 with a body", "/missing",
+                     QByteArray("HTTP/1.0 404 Not Found\r\nContent-Length: 4\r\n\r\ngone"), 404,
+                     QByteArray("gone"));
+    RowOverEachRoute("500 with a body", "/broken",
+                     QByteArray("HTTP/1.1 500 Internal Server Error\r\n\r\noops"), 500,
+                     QByteArray("oops"));
+    RowOverEachRoute("bare LF, no reason phrase", "/lf",
+                     QByteArray("HTTP/1.0 200\nContent-Length: 2\n\nhi"), 200, QByteArray("hi"));
+    RowOverEachRoute("bytes past Content-Length are not the body", "/extra",
+                     QByteArray("HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nabcdef"), 200,
+                     QByteArray("abc"));
+    RowOverEachRoute("empty body", "/empty",
+                     QByteArray("HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n"), 200, QByteArray());
+    RowOverEachRoute("204 has no body", "/none", QByteArray("HTTP/1.0 204 No Content\r\n\r\n"), 204,
+                     QByteArray());
+    RowOverEachRoute(
+        "interim 100 Continue skipped", "/interim",
+        QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nhi"),
+        200, QByteArray("hi"));
+    RowOverEachRoute("two interim answers, their headers dropped", "/interim",
+                     QByteArray("HTTP/1.1 100 Continue\r\nContent-Length: 9\r\n\r\nHTTP/1.1 102 "
+                                "Processing\n\nHTTP/1.0 404 Not Found\r\n\r\ngone"),
+                     404, QByteArray("gone"));
+    RowOverEachRoute("Transfer-Encoding identity is no coding", "/te",
+                     QByteArray("HTTP/1.0 200 OK\r\nTransfer-Encoding: identity\r\n\r\nplain"), 200,
+                     QByteArray("plain"));
+    RowOverEachRoute("Content-Encoding identity is no coding", "/ce",
+                     QByteArray("HTTP/1.0 200 OK\r\nContent-Encoding: Identity\r\n\r\nplain"), 200,
+                     QByteArray("plain"));
     const QByteArray capHead = "HTTP/1.0 200 OK\r\nX-Fill: ";
     const QByteArray fill(HttpExchange::kMaxHeaderBytes - capHead.size() - 4, 'h');
-    QTest::newRow("head of exactly the cap")
-        << "/cap" << capHead + fill + "\r\n\r\nbody" << 200 << QByteArray("body");
+    RowOverEachRoute("head of exactly the cap", "/cap", capHead + fill + "\r\n\r\nbody", 200,
+                     QByteArray("body"));
   }
   void deliversWholeAnswers() {
+    QFETCH(QString, route);
     QFETCH(QString, path);
     QFETCH(QByteArray, raw);
     QFETCH(int, status);
@@ -253,10 +286,11 @@ class TestHttpSocket : public QObject {
 
     Outcome outcome;
     auto exchange = Watched(outcome);
-    exchange->start("http://files.brindlecot.example" + path.toUtf8());
+    exchange->start(UrlOver(route, path));
     QTRY_VERIFY(Ended(outcome));
     QCOMPARE(outcome.events, QStringList({"connected", QStringLiteral("finished %1").arg(status)}));
     QCOMPARE(outcome.body, body);
+    VerifyRouteTaken(route);
   }
 
   void keepsHeaderLinesInOrder() {
@@ -275,73 +309,77 @@ class TestHttpSocket : public QObject {
   }
 
   void failsWithoutAWholeAnswer_data() {
+    QTest::addColumn<QString>("route");
     QTest::addColumn<QByteArray>("raw");  // "CLOSE": closes without a byte
     QTest::addColumn<int>("code");
-    QTest::newRow("closed without answering") << QByteArray("CLOSE") << HTTPSocket::kErrorNoAnswer;
-    QTest::newRow("no status code")
-        << QByteArray("HTTP/1.0 OK\r\n\r\nbody") << HTTPSocket::kErrorBadAnswer;
-    QTest::newRow("two-digit status")
-        << QByteArray("HTTP/1.0 20 OK\r\n\r\nbody") << HTTPSocket::kErrorBadAnswer;
-    QTest::newRow("no status line at all")
-        << QByteArray("<html>hello</html>\r\n") << HTTPSocket::kErrorBadAnswer;
-    QTest::newRow("binary garbage")
-        << QByteArray("\x00\x01\xff garbage", 11) << HTTPSocket::kErrorBadAnswer;
-    QTest::newRow("body cut short")
-        << QByteArray("HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nshort")
-        << HTTPSocket::kErrorCutShort;
-    QTest::newRow("headers cut short")
-        << QByteArray("HTTP/1.0 200 OK\r\nContent-Type: te") << HTTPSocket::kErrorCutShort;
-    QTest::newRow("unreadable Content-Length")
-        << QByteArray("HTTP/1.0 200 OK\r\nContent-Length: -5\r\n\r\nabc")
-        << HTTPSocket::kErrorBadAnswer;
-    QTest::newRow("conflicting Content-Lengths")
-        << QByteArray("HTTP/1.0 200 OK\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd")
-        << HTTPSocket::kErrorBadAnswer;
-    QTest::newRow("declared length over the cap")
-        << "HTTP/1.0 200 OK\r\nContent-Length: " +
-               QByteArray::number(qint64(HTTPSocket::kMaxBodyBytes) + 1) + "\r\n\r\nabc"
-        << HTTPSocket::kErrorTooLarge;
-    QTest::newRow("header block over its cap")
-        << "HTTP/1.0 200 OK\r\nX-Big: " + QByteArray(HttpExchange::kMaxHeaderBytes, 'x') +
-               "\r\n\r\nabc"
-        << HTTPSocket::kErrorTooLarge;
+    RowOverEachRoute("closed without answering", QByteArray("CLOSE"), HTTPSocket::kErrorNoAnswer);
+    RowOverEachRoute("no status code", QByteArray("HTTP/1.0 OK\r\n\r\nbody"),
+                     HTTPSocket::kErrorBadAnswer);
+    RowOverEachRoute("two-digit status", QByteArray("HTTP/1.0 20 OK\r\n\r\nbody"),
+                     HTTPSocket::kErrorBadAnswer);
+    RowOverEachRoute("no status line at all", QByteArray("<html>hello</html>\r\n"),
+                     HTTPSocket::kErrorBadAnswer);
+    RowOverEachRoute("binary garbage", QByteArray("\x00\x01\xff garbage", 11),
+                     HTTPSocket::kErrorBadAnswer);
+    RowOverEachRoute("body cut short",
+                     QByteArray("HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nshort"),
+                     HTTPSocket::kErrorCutShort);
+    RowOverEachRoute("headers cut short", QByteArray("HTTP/1.0 200 OK\r\nContent-Type: te"),
+                     HTTPSocket::kErrorCutShort);
+    RowOverEachRoute("unreadable Content-Length",
+                     QByteArray("HTTP/1.0 200 OK\r\nContent-Length: -5\r\n\r\nabc"),
+                     HTTPSocket::kErrorBadAnswer);
+    RowOverEachRoute(
+        "conflicting Content-Lengths",
+        QByteArray("HTTP/1.0 200 OK\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd"),
+        HTTPSocket::kErrorBadAnswer);
+    RowOverEachRoute("declared length over the cap",
+                     "HTTP/1.0 200 OK\r\nContent-Length: " +
+                         QByteArray::number(qint64(HTTPSocket::kMaxBodyBytes) + 1) + "\r\n\r\nabc",
+                     HTTPSocket::kErrorTooLarge);
+    RowOverEachRoute("header block over its cap",
+                     "HTTP/1.0 200 OK\r\nX-Big: " + QByteArray(HttpExchange::kMaxHeaderBytes, 'x') +
+                         "\r\n\r\nabc",
+                     HTTPSocket::kErrorTooLarge);
     const QByteArray capHead = "HTTP/1.0 200 OK\r\nX-Fill: ";
-    QTest::newRow("header block one byte over its cap")
-        << capHead + QByteArray(HttpExchange::kMaxHeaderBytes - capHead.size() - 3, 'h') +
-               "\r\n\r\nbody"
-        << HTTPSocket::kErrorTooLarge;
-    QTest::newRow("interim answers count towards the cap")
-        << "HTTP/1.1 100 Continue\r\nX-Fill: " +
-               QByteArray(HttpExchange::kMaxHeaderBytes / 2, 'h') +
-               "\r\n\r\nHTTP/1.0 200 OK\r\nX-Fill: " +
-               QByteArray(HttpExchange::kMaxHeaderBytes / 2, 'h') + "\r\n\r\nbody"
-        << HTTPSocket::kErrorTooLarge;
-    QTest::newRow("four-digit status")
-        << QByteArray("HTTP/1.0 2000 OK\r\n\r\nbody") << HTTPSocket::kErrorBadAnswer;
-    QTest::newRow("chunked") << QByteArray(
-                                    "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
-                                    "5\r\nhello\r\n0\r\n\r\n")
-                             << HTTPSocket::kErrorBadAnswer;
-    QTest::newRow("chunked among other codings")
-        << QByteArray(
-               "HTTP/1.1 200 OK\r\nTransfer-encoding: gzip, Chunked\r\n"
-               "Content-Length: 3\r\n\r\nabc")
-        << HTTPSocket::kErrorBadAnswer;
+    RowOverEachRoute("header block one byte over its cap",
+                     capHead + QByteArray(HttpExchange::kMaxHeaderBytes - capHead.size() - 3, 'h') +
+                         "\r\n\r\nbody",
+                     HTTPSocket::kErrorTooLarge);
+    RowOverEachRoute(
+        "interim answers count towards the cap",
+        "HTTP/1.1 100 Continue\r\nX-Fill: " + QByteArray(HttpExchange::kMaxHeaderBytes / 2, 'h') +
+            "\r\n\r\nHTTP/1.0 200 OK\r\nX-Fill: " +
+            QByteArray(HttpExchange::kMaxHeaderBytes / 2, 'h') + "\r\n\r\nbody",
+        HTTPSocket::kErrorTooLarge);
+    RowOverEachRoute("four-digit status", QByteArray("HTTP/1.0 2000 OK\r\n\r\nbody"),
+                     HTTPSocket::kErrorBadAnswer);
+    RowOverEachRoute("chunked",
+                     QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                "5\r\nhello\r\n0\r\n\r\n"),
+                     HTTPSocket::kErrorBadAnswer);
+    RowOverEachRoute("chunked among other codings",
+                     QByteArray("HTTP/1.1 200 OK\r\nTransfer-encoding: gzip, Chunked\r\n"
+                                "Content-Length: 3\r\n\r\nabc"),
+                     HTTPSocket::kErrorBadAnswer);
     // The program never asks for a content coding: compressed bytes must not become list rows.
-    QTest::newRow("gzip content coding")
-        << "HTTP/1.0 200 OK\r\nContent-Encoding: gzip\r\n\r\n" +
-               QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xf3\x2c", 12)
-        << HTTPSocket::kErrorBadAnswer;
-    QTest::newRow("deflate content coding, header name in capitals")
-        << QByteArray("HTTP/1.0 200 OK\r\nCONTENT-ENCODING: deflate\r\nContent-Length: 2\r\n\r\nxx")
-        << HTTPSocket::kErrorBadAnswer;
-    QTest::newRow("br content coding")
-        << QByteArray("HTTP/1.1 404 Not Found\r\nContent-Encoding: br\r\n\r\n\x0b\x02\x80")
-        << HTTPSocket::kErrorBadAnswer;
-    QTest::newRow("interim answer, then the close")
-        << QByteArray("HTTP/1.1 100 Continue\r\n\r\n") << HTTPSocket::kErrorCutShort;
+    RowOverEachRoute("gzip content coding",
+                     "HTTP/1.0 200 OK\r\nContent-Encoding: gzip\r\n\r\n" +
+                         QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xf3\x2c", 12),
+                     HTTPSocket::kErrorBadAnswer);
+    RowOverEachRoute(
+        "deflate content coding, header name in capitals",
+        QByteArray("HTTP/1.0 200 OK\r\nCONTENT-ENCODING: deflate\r\nContent-Length: 2\r\n\r\nxx"),
+        HTTPSocket::kErrorBadAnswer);
+    RowOverEachRoute(
+        "br content coding",
+        QByteArray("HTTP/1.1 404 Not Found\r\nContent-Encoding: br\r\n\r\n\x0b\x02\x80"),
+        HTTPSocket::kErrorBadAnswer);
+    RowOverEachRoute("interim answer, then the close", QByteArray("HTTP/1.1 100 Continue\r\n\r\n"),
+                     HTTPSocket::kErrorCutShort);
   }
   void failsWithoutAWholeAnswer() {
+    QFETCH(QString, route);
     QFETCH(QByteArray, raw);
     QFETCH(int, code);
     if (raw == "CLOSE") {
@@ -351,18 +389,68 @@ class TestHttpSocket : public QObject {
     }
     Outcome outcome;
     auto exchange = Watched(outcome);
-    exchange->start("http://files.brindlecot.example/x");
+    exchange->start(UrlOver(route, "/x"));
     QTRY_VERIFY(Ended(outcome));
     QCOMPARE(outcome.events, QStringList({"connected", QStringLiteral("failed %1").arg(code)}));
+    VerifyRouteTaken(route);
   }
 
-  void refusedConnectionFails() {
-    Outcome outcome;
-    auto exchange = Watched(outcome);
-    exchange->start("http://127.0.0.1:" + QByteArray::number(ClosedPort()) + "/x");
-    QTRY_VERIFY(Ended(outcome));
-    QCOMPARE(outcome.events,
-             QStringList({QStringLiteral("failed %1").arg(HTTPSocket::kErrorRefused)}));
+  // A proxy's failures read as the host's own would, and as an HTTP proxy's in the same state
+  // do; a SOCKS5 proxy's reply is read to its last byte, whatever address it names.
+  void refusalsReadAlikeOnEveryRoute_data() {
+    QTest::addColumn<QByteArray>("setting");  // CLOSED: a port where nobody listens
+    QTest::addColumn<SocksRelay::Answers>("socks");
+    QTest::addColumn<QString>("outcome");
+    const SocksRelay::Answers plain;
+    const QString refused = QStringLiteral("failed %1").arg(HTTPSocket::kErrorRefused);
+    const auto replying = [](char method, char reply, QByteArray bound) {
+      SocksRelay::Answers answers;
+      answers.method = method;
+      answers.reply = reply;
+      if (!bound.isEmpty()) answers.bound = bound;
+      return answers;
+    };
+    QTest::newRow("direct: nobody listens") << QByteArray("DIRECT") << plain << refused;
+    QTest::newRow("HTTP proxy: nobody listens")
+        << QByteArray("http_proxy=127.0.0.1:CLOSED") << plain << refused;
+    QTest::newRow("SOCKS5 proxy: nobody listens")
+        << QByteArray("http_proxy=socks5://127.0.0.1:CLOSED") << plain << refused;
+    QTest::newRow("SOCKS5 proxy: the host refuses")
+        << QByteArray("SOCKS") << replying(0, 5, {}) << refused;
+    QTest::newRow("SOCKS5 proxy: no such host")
+        << QByteArray("SOCKS") << replying(0, 4, {})
+        << QStringLiteral("failed %1").arg(HTTPSocket::kErrorHostNotFound);
+    QTest::newRow("SOCKS5 proxy: a general failure")
+        << QByteArray("SOCKS") << replying(0, 1, {})
+        << QStringLiteral("failed %1").arg(HTTPSocket::kErrorNetwork);
+    QTest::newRow("SOCKS5 proxy: wants credentials")
+        << QByteArray("SOCKS") << replying('\xff', 0, {})
+        << QStringLiteral("failed %1").arg(HTTPSocket::kErrorProxy);
+    QTest::newRow("SOCKS5 proxy: bound to an IPv6 address")
+        << QByteArray("SOCKS") << replying(0, 0, '\x04' + QByteArray(16, '\x01')) << "finished 200";
+    QTest::newRow("SOCKS5 proxy: bound to a name")
+        << QByteArray("SOCKS") << replying(0, 0, "\x03\x0dproxy.example") << "finished 200";
+  }
+  void refusalsReadAlikeOnEveryRoute() {
+    QFETCH(QByteArray, setting);
+    QFETCH(SocksRelay::Answers, socks);
+    QFETCH(QString, outcome);
+    const QByteArray closed = QByteArray::number(ClosedPort());
+    QByteArray url = kListUrl;
+    if (setting == "DIRECT") {
+      url = "http://127.0.0.1:" + closed + kListPath;
+    } else if (setting == "SOCKS") {
+      gSocks->setAnswers(socks);
+      UrlOver("socks", kListPath);
+    } else {
+      SetProxyVariables({setting}, {{"CLOSED", closed}});
+    }
+    Outcome got;
+    auto exchange = Watched(got);
+    exchange->start(url);
+    QTRY_VERIFY(Ended(got));
+    QCOMPARE(got.events.last(), outcome);
+    QCOMPARE(got.body, outcome == "finished 200" ? SampleFile(kListPath) : QByteArray());
   }
 
   void malformedUrlFailsFromTheEventLoop_data() {
@@ -392,6 +480,7 @@ class TestHttpSocket : public QObject {
     QTest::newRow("closing bracket alone") << QByteArray("http://files.example]/x");
     QTest::newRow("bytes after the bracket") << QByteArray("http://[::1]x/x");
     QTest::newRow("two bracketed parts") << QByteArray("http://[::1][::2]/x");
+    QTest::newRow("a port not after a colon") << QByteArray("http://[::1]x8080/x");
   }
   void malformedUrlFailsFromTheEventLoop() {
     QFETCH(QByteArray, url);
@@ -456,20 +545,21 @@ class TestHttpSocket : public QObject {
 
   // A body that ends at the close is whole only when the host closed it: a reset cuts it.
   void resetIsNotTheEndOfTheBody_data() {
+    QTest::addColumn<QString>("route");
     QTest::addColumn<QByteArray>("raw");
     QTest::addColumn<bool>("reset");
     QTest::addColumn<QString>("outcome");
     const QByteArray noLength = "HTTP/1.0 200 OK\r\n\r\nrow one\nrow two\n";
-    QTest::newRow("orderly close ends the body") << noLength << false << "finished 200";
-    QTest::newRow("reset in the body")
-        << noLength << true << QStringLiteral("failed %1").arg(HTTPSocket::kErrorNetwork);
-    QTest::newRow("reset in the head")
-        << QByteArray("HTTP/1.0 200 OK\r\nContent-") << true
-        << QStringLiteral("failed %1").arg(HTTPSocket::kErrorNetwork);
-    QTest::newRow("reset before a byte")
-        << QByteArray() << true << QStringLiteral("failed %1").arg(HTTPSocket::kErrorNetwork);
+    RowOverEachRoute("orderly close ends the body", noLength, false, "finished 200");
+    RowOverEachRoute("reset in the body", noLength, true,
+                     QStringLiteral("failed %1").arg(HTTPSocket::kErrorNetwork));
+    RowOverEachRoute("reset in the head", QByteArray("HTTP/1.0 200 OK\r\nContent-"), true,
+                     QStringLiteral("failed %1").arg(HTTPSocket::kErrorNetwork));
+    RowOverEachRoute("reset before a byte", QByteArray(), true,
+                     QStringLiteral("failed %1").arg(HTTPSocket::kErrorNetwork));
   }
   void resetIsNotTheEndOfTheBody() {
+    QFETCH(QString, route);
     QFETCH(QByteArray, raw);
     QFETCH(bool, reset);
     QFETCH(QString, outcome);
@@ -480,27 +570,30 @@ class TestHttpSocket : public QObject {
     }
     Outcome got;
     auto exchange = Watched(got);
-    exchange->start(Direct("/reset"));
+    exchange->start(UrlOver(route, "/reset"));
     QTRY_VERIFY(Ended(got));
     QCOMPARE(got.events, QStringList({"connected", outcome}));
+    if (!reset) QCOMPARE(got.body, raw.mid(raw.indexOf("\r\n\r\n") + 4));
+    VerifyRouteTaken(route);
   }
 
   // Silence ends an exchange; a slow answer that keeps coming is never cut.
   void silenceEndsTheExchange_data() {
+    QTest::addColumn<QString>("route");
     QTest::addColumn<QList<QByteArray>>("pieces");
     QTest::addColumn<bool>("holdOpen");
     QTest::addColumn<QString>("outcome");
-    QTest::newRow("never a byte") << QList<QByteArray>{} << true
-                                  << QStringLiteral("failed %1").arg(HTTPSocket::kErrorSilent);
-    QTest::newRow("silent in the body")
-        << QList<QByteArray>{"HTTP/1.0 200 OK\r\n\r\nsome"} << true
-        << QStringLiteral("failed %1").arg(HTTPSocket::kErrorSilent);
+    RowOverEachRoute("never a byte", QList<QByteArray>{}, true,
+                     QStringLiteral("failed %1").arg(HTTPSocket::kErrorSilent));
+    RowOverEachRoute("silent in the body", QList<QByteArray>{"HTTP/1.0 200 OK\r\n\r\nsome"}, true,
+                     QStringLiteral("failed %1").arg(HTTPSocket::kErrorSilent));
     QList<QByteArray> trickle;
     for (char c : QByteArray("HTTP/1.0 200 OK\r\n\r\n0123456789")) trickle << QByteArray(1, c);
-    QTest::newRow("a byte every 100 ms, for three times the limit")
-        << trickle << false << "finished 200";
+    RowOverEachRoute("a byte every 100 ms, for three times the limit", trickle, false,
+                     "finished 200");
   }
   void silenceEndsTheExchange() {
+    QFETCH(QString, route);
     QFETCH(QList<QByteArray>, pieces);
     QFETCH(bool, holdOpen);
     QFETCH(QString, outcome);
@@ -517,7 +610,7 @@ class TestHttpSocket : public QObject {
     auto exchange = Watched(got);
     QElapsedTimer clock;
     clock.start();
-    exchange->start(Direct("/slow"));
+    exchange->start(UrlOver(route, "/slow"));
     QTRY_VERIFY_WITH_TIMEOUT(Ended(got), 20000);
     QCOMPARE(got.events, QStringList({"connected", outcome}));
     if (outcome == "finished 200") {
@@ -526,6 +619,7 @@ class TestHttpSocket : public QObject {
       // Qt's coarse timers may fire up to 5% early.
       QVERIFY(clock.elapsed() >= limit.count() * 9 / 10);
     }
+    VerifyRouteTaken(route);
   }
 
   // The caps are exact: a body of exactly the cap is whole, with or without its length.
@@ -654,30 +748,39 @@ class TestHttpSocket : public QObject {
 
   // The proxy setting decides each request's route: through the HTTP proxy (the loopback
   // host), through the SOCKS5 proxy (which hands it on to the same host, the name unresolved),
-  // direct, or nowhere. A setting the program cannot use stops the request with an Error:
-  // nothing goes direct, the host's name is not even looked up, and one line (not one per
-  // request) says so, without the password. The destination's name leads to a loopback origin
-  // of its own, but is no loopback name to the planner, so a request that went direct
-  // would reach that origin.
+  // direct, or nowhere; the handler gets the answer of the host it reached. A setting the
+  // program cannot use stops the request with an Error: nothing goes direct, the host's name is
+  // not even looked up, and one line (not one per request) says so, without the password. The
+  // destination leads to a loopback origin of its own, but is no loopback name to the planner,
+  // so a request that went direct would reach that origin.
   void proxySettingDecidesTheRoute_data() {
-    QTest::addColumn<QByteArrayList>("settings");  // PROXY, SOCKS: host and port of each
-    QTest::addColumn<QString>("route");            // "refused", "proxy", "socks" or "direct"
-    const auto row = [](const char* name, QByteArrayList settings, const char* route) {
-      QTest::newRow(name) << settings << QString(route);
+    QTest::addColumn<QByteArray>("destination");
+    // PROXY, SOCKS: host and port of each; PORT: the host's port; ORIGIN: the origin's port.
+    QTest::addColumn<QByteArrayList>("settings");
+    QTest::addColumn<QString>("route");  // "refused", "proxy", "socks" or "direct"
+    const auto to = [](const char* name, const char* destination, QByteArrayList settings,
+                       const char* route) {
+      QTest::newRow(name) << QByteArray(destination) << settings << QString(route);
+    };
+    const auto row = [&to](const char* name, QByteArrayList settings, const char* route) {
+      to(name, "www.brindlecot.example", settings, route);
     };
     row("SOCKS4, which Qt cannot speak", {"http_proxy=socks4://SOCKS"}, "refused");
     row("HTTPS", {"http_proxy=https://PROXY"}, "refused");
     row("unparsable", {"http_proxy=garbage"}, "refused");
     row("unclosed bracket", {"http_proxy=http://[::1"}, "refused");
+    row("text after the brackets", {"http_proxy=http://[::1]x8080"}, "refused");
     row("port past 65535", {"http_proxy=http://127.0.0.1:99999"}, "refused");
     row("no port, which Qt reads as port 0", {"http_proxy=http://127.0.0.1"}, "refused");
     row("upper-case variable alone", {"HTTP_PROXY=socks4://SOCKS"}, "refused");
     row("an address that is none", {"http_proxy=http://127.0.0.300:9"}, "refused");
+    row("an address with a leading zero", {"http_proxy=http://127.0.0.01:PORT"}, "refused");
     row("an IPv6 zone", {"http_proxy=http://[fe80::1%lo]:9"}, "refused");
     row("a password, kept out of the line", {"all_proxy=socks4://alice:secret@SOCKS"}, "refused");
     row("no scheme: an HTTP proxy", {"http_proxy=PROXY"}, "proxy");
     row("a raw @ in the password", {"http_proxy=http://alice:p@ss@PROXY"}, "proxy");
     row("empty: no proxy", {"http_proxy="}, "direct");
+    row("https_proxy alone is no proxy for http://", {"https_proxy=PROXY"}, "direct");
     row("host named in no_proxy", {"http_proxy=http://PROXY", "no_proxy=example.org, NAME"},
         "direct");
     row("SOCKS5 in all_proxy", {"all_proxy=socks5://SOCKS"}, "socks");
@@ -685,54 +788,52 @@ class TestHttpSocket : public QObject {
     row("SOCKS5 in http_proxy", {"http_proxy=socks5://SOCKS"}, "socks");
     row("http_proxy before all_proxy", {"http_proxy=PROXY", "all_proxy=socks5://SOCKS"}, "proxy");
     row("NO_PROXY alone", {"http_proxy=PROXY", "NO_PROXY=NAME"}, "direct");
+    row("no_proxy before NO_PROXY", {"http_proxy=PROXY", "no_proxy=other.example", "NO_PROXY=NAME"},
+        "proxy");
     row("a bare domain covers the names under it",
         {"http_proxy=PROXY", "no_proxy=brindlecot.example"}, "direct");
     row("a bare domain is no mere suffix", {"http_proxy=PROXY", "no_proxy=rindlecot.example"},
         "proxy");
+    row("a name and its port", {"http_proxy=PROXY", "no_proxy=NAME:ORIGIN"}, "direct");
+    row("a name and another port", {"http_proxy=PROXY", "no_proxy=NAME:1"}, "proxy");
+    to("a suffix", "myexample.com", {"http_proxy=PROXY", "no_proxy=*example.com"}, "direct");
+    to("an address", "10.1.2.3", {"http_proxy=PROXY", "no_proxy=10.1.2.3"}, "direct");
+    to("an address with a leading zero is none", "10.1.2.3",
+       {"http_proxy=PROXY", "no_proxy=10.1.2.03"}, "proxy");
+    to("a subnet", "192.0.2.7", {"http_proxy=PROXY", "no_proxy=192.0.2.0/24"}, "direct");
+    to("a link-local address is no loopback", "169.254.1.1", {"http_proxy=PROXY"}, "proxy");
+    to("SOCKS5 to an address", "10.1.2.3", {"all_proxy=socks5://SOCKS"}, "socks");
   }
   void proxySettingDecidesTheRoute() {
+    QFETCH(QByteArray, destination);
     QFETCH(QByteArrayList, settings);
     QFETCH(QString, route);
-    const QByteArray name = "www.brindlecot.example";
-    QTcpServer origin;
-    QVERIFY(origin.listen(QHostAddress::LocalHost));
-    int reached = 0;
-    connect(&origin, &QTcpServer::newConnection, [&] {
-      while (origin.nextPendingConnection() != nullptr) ++reached;
-    });
+    const QByteArray originPage("from the origin\0\xff", 17);
+    const QByteArray hostPage("through the proxy\0\xff", 19);
+    FixtureHost origin(gHost->sampleDir());
+    QVERIFY(origin.start());
+    origin.setAnswer("/x", 200, originPage);
+    gHost->setAnswer("/x", 200, hostPage);
     SocksRelay socks(gHost->port());
     QVERIFY(socks.start());
-    HttpExchange::MapHostForTests(QString::fromLatin1(name), QHostAddress::LocalHost);
-    SetProxyVariables(settings, {{"NAME", name},
+    const QString name = QString::fromLatin1(destination);
+    HttpExchange::MapHostForTests(name, QHostAddress::LocalHost);
+    SetProxyVariables(settings, {{"NAME", destination},
                                  {"PROXY", "127.0.0.1:" + QByteArray::number(gHost->port())},
-                                 {"SOCKS", "127.0.0.1:" + QByteArray::number(socks.port())}});
-    const auto restore = qScopeGuard([&] {
-      RestoreProxyVariables(gHost->proxyUrl());
-      HttpExchange::MapHostForTests(QString::fromLatin1(name), {});
-    });
+                                 {"SOCKS", "127.0.0.1:" + QByteArray::number(socks.port())},
+                                 {"PORT", QByteArray::number(gHost->port())},
+                                 {"ORIGIN", QByteArray::number(origin.port())}});
+    const auto restore = qScopeGuard([&] { HttpExchange::MapHostForTests(name, {}); });
     static QStringList notes;
     notes.clear();
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext&, const QString& text) { notes << text; });
     const auto keepHandler = qScopeGuard([previous] { qInstallMessageHandler(previous); });
 
-    const QByteArray url = "http://" + name + ":" + QByteArray::number(origin.serverPort()) + "/x";
+    const QByteArray authority = destination + ":" + QByteArray::number(origin.port());
+    const QByteArray url = "http://" + authority + "/x";
     Socket().Get(url.toStdString());
-    if (route == "direct") {
-      QTRY_COMPARE(reached, 1);
-    } else if (route == "proxy") {
-      QTRY_COMPARE(gLog.events.size(), 2);
-      QCOMPARE(gHost->requests().size(), 1);
-      // The absolute URL and the three headers; no credentials of the setting.
-      QVERIFY(gHost->requests().first().startsWith("GET " + url + " HTTP/1.0\r\nHost: "));
-      QVERIFY(!gHost->requests().first().contains("alice"));
-    } else if (route == "socks") {
-      QTRY_COMPARE(gLog.events.size(), 2);
-      QCOMPARE(socks.targets(),
-               QStringList{"name " + name + ":" + QString::number(origin.serverPort())});
-      QCOMPARE(gHost->requests().size(), 1);
-      QVERIFY(gHost->requests().first().startsWith("GET /x HTTP/1.0\r\nHost: " + name + ":"));
-    } else {
+    if (route == "refused") {
       const QString error = QStringLiteral("Error %1").arg(HTTPSocket::kErrorProxy);
       QTRY_COMPARE(gLog.events, QStringList{error});
       Socket().Get(url.toStdString());
@@ -740,9 +841,24 @@ class TestHttpSocket : public QObject {
       const QString variable = QString::fromLatin1(settings.first().split('=').first());
       QCOMPARE(notes.filter(variable).size(), 1);
       QVERIFY(notes.filter("secret").isEmpty());
+    } else {
+      QTRY_COMPARE(gLog.events.size(), 2);
+      QCOMPARE(gLog.events.last(), "PageReceived " + QString::fromLatin1(url) + " 200");
+      QCOMPARE(QByteArray::fromStdString(gLog.content), route == "direct" ? originPage : hostPage);
+    }
+    if (route == "proxy") {
+      // The absolute URL and the three headers; no credentials of the setting.
+      QCOMPARE(gHost->requests().size(), 1);
+      QVERIFY(gHost->requests().first().startsWith("GET " + url + " HTTP/1.0\r\nHost: "));
+      QVERIFY(!gHost->requests().first().contains("alice"));
+    } else if (route == "socks") {
+      const bool address = !QHostAddress(name).isNull();
+      QCOMPARE(socks.targets(), QStringList{(address ? "address " : "name ") + authority});
+      QCOMPARE(gHost->requests().size(), 1);
+      QVERIFY(gHost->requests().first().startsWith("GET /x HTTP/1.0\r\nHost: " + authority));
     }
     QTest::qWait(100);
-    QCOMPARE(reached, route == "direct" ? 1 : 0);
+    QCOMPARE(origin.requests().size(), route == "direct" ? 1 : 0);
     if (route != "socks") QVERIFY(socks.targets().isEmpty());
     if (route != "proxy" && route != "socks") QVERIFY(gHost->requests().isEmpty());
   }
@@ -843,6 +959,9 @@ int main(int argc, char** argv) {
   FixtureHost host(QString::fromUtf8(kSampleDirectory));
   if (!host.start()) qFatal("the loopback host could not listen");
   gHost = &host;
+  SocksRelay socks(host.port());
+  if (!socks.start()) qFatal("the SOCKS5 relay could not listen");
+  gSocks = &socks;
   // Every outside host goes through the loopback host, as in the demo run.
   qputenv("http_proxy", host.proxyUrl().toLatin1());
   qputenv("HTTP_PROXY", host.proxyUrl().toLatin1());

@@ -9,7 +9,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QUrl>
 #include <QWidget>
+#include <algorithm>
 
 #include "Framework.h"
 #include "Hosts.h"
@@ -52,11 +54,27 @@ HTMLViewer& Page() {
 const std::string kVentriloUrl = "ventrilo://vent.ironlantern.example:3784/?servername=Lobby";
 
 // Where the requests of a route test go: each destination's own path, so that every request
-// says which destination it was for.
-const QStringList kDestinations = {"brindlecot.example/a", "www.brindlecot.example/b",
-                                   "other.example/c", "127.0.0.1/d"};
+// says which destination it was for. Names and addresses alike lead to the loopback origin
+// when a request goes direct, in the program and in the engine; the last is the one secure
+// destination, which only the engine loads.
+const QStringList kDestinations = {"http://brindlecot.example/a", "http://www.brindlecot.example/b",
+                                   "http://other.example/c",      "http://127.0.0.1/d",
+                                   "http://myexample.com/e",      "http://192.0.2.7/f",
+                                   "http://10.1.2.3/g",           "http://169.254.1.1/h",
+                                   "https://secure.example/i"};
+const QStringList kMappedHosts = {"brindlecot.example", "www.brindlecot.example",
+                                  "other.example",      "myexample.com",
+                                  "secure.example",     "192.0.2.7",
+                                  "10.1.2.3",           "169.254.1.1"};
+constexpr qsizetype kPlainDestinations = 8;
 
-// An origin for direct requests: it notes each request line and answers a small page.
+// The pages each destination shows: the origin's when the request went direct, the loopback
+// host's when it went through a proxy.
+const QByteArray kOriginPage = "<title>origin</title>";
+const QByteArray kProxiedPage = "<title>through the proxy</title>";
+
+// An origin for direct requests: it notes each request line and answers a small page; a TLS
+// greeting is noted as "TLS" and dropped.
 class Origin : public QTcpServer {
  public:
   Origin() {
@@ -64,9 +82,15 @@ class Origin : public QTcpServer {
     connect(this, &QTcpServer::newConnection, this, [this] {
       while (QTcpSocket* peer = nextPendingConnection()) {
         connect(peer, &QTcpSocket::readyRead, peer, [this, peer] {
+          if (peer->peek(1) == "\x16") {
+            lines << "TLS";
+            peer->abort();
+            return;
+          }
           if (!peer->canReadLine()) return;
           lines << QString::fromLatin1(peer->readLine().trimmed());
-          peer->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: 2\r\n\r\nok");
+          peer->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                      QByteArray::number(kOriginPage.size()) + "\r\n\r\n" + kOriginPage);
           peer->disconnectFromHost();
         });
         connect(peer, &QTcpSocket::disconnected, peer, &QObject::deleteLater);
@@ -76,23 +100,33 @@ class Origin : public QTcpServer {
   QStringList lines;
 };
 
-// The route each destination's request took: "direct" to the origin, "proxy" to the loopback
-// host in absolute form, "socks" through the SOCKS5 proxy to the same host in origin form, or
-// "none"; more than one joined by '+'.
-QStringList RoutesTaken(const Origin& origin, quint16 port) {
+// The route each destination's request took, a letter each: "d" direct to the origin, "p" to
+// the loopback host as a proxy (absolute form, or CONNECT for the secure one), "s" through the
+// SOCKS5 proxy (to the same host in origin form, or the tunnel asked of the proxy), "n" none;
+// more than one letter for a destination joined by '+'.
+QStringList RoutesTaken(const Origin& origin, const SocksRelay& socks) {
   QStringList routes;
+  const QString port = QString::number(origin.serverPort());
   for (const QString& destination : kDestinations) {
-    const QString path = destination.mid(destination.indexOf('/'));
-    const QString absolute = "GET http://" + destination.left(destination.indexOf('/')) + ':' +
-                             QString::number(port) + path + ' ';
+    const QUrl url(destination);
+    const QString authority = url.host() + ':' + port;
+    const bool secure = url.scheme() == "https";
+    const QString originForm = "GET " + url.path() + ' ';
     QStringList taken;
-    if (!origin.lines.filter(QRegularExpression("^GET " + path + ' ')).isEmpty()) taken << "direct";
+    if (secure ? origin.lines.contains("TLS")
+               : origin.lines.contains(originForm + "HTTP/1.1") ||
+                     origin.lines.contains(originForm + "HTTP/1.0"))
+      taken << "d";
     for (const QByteArray& request : Host().requests()) {
-      if (request.startsWith(absolute.toLatin1())) taken << "proxy";
-      if (request.startsWith(("GET " + path + ' ').toLatin1())) taken << "socks";
+      const QString line = QString::fromLatin1(request.left(request.indexOf('\r')));
+      if (line.startsWith(secure ? "CONNECT " + authority + ' '
+                                 : "GET http://" + authority + url.path() + ' '))
+        taken << "p";
+      if (!secure && line.startsWith(originForm)) taken << "s";
     }
+    if (secure && socks.targets().contains("name " + authority)) taken << "s";
     taken.removeDuplicates();
-    routes << (taken.isEmpty() ? "none" : taken.join('+'));
+    routes << (taken.isEmpty() ? "n" : taken.join('+'));
   }
   return routes;
 }
@@ -122,90 +156,178 @@ class WebEngineLateTest : public QObject {
   }
 
   // For each setting, the program's own requests and the engine's (started afresh with that
-  // setting) take the same route: a proxy never named by one and missed by the other, and a
-  // setting refused by one is refused by both, with one line that keeps the password out.
+  // setting) take the same route, and the page each shows is the one that route leads to: a
+  // proxy never named by one and missed by the other, and a setting refused by one is refused
+  // by both, with one line that keeps the password out. A proxy switch of the user's own in
+  // the engine's flags or arguments is refused by the engine alone. Whatever the engine was
+  // given, a process started afterwards sees the engine's variable as the user left it.
   void engineTakesTheProgramsRoute_data() {
-    QTest::addColumn<QByteArrayList>("settings");  // PROXY, SOCKS: host:port; ORIGIN: port
-    QTest::addColumn<QStringList>("routes");       // for kDestinations, in order
+    // PROXY, SOCKS: host:port; ORIGIN: port. "--webEngineArgs": the engine's arguments go on
+    // the command line instead of in its variable, with each "ARG=" value among them.
+    QTest::addColumn<QByteArrayList>("settings");
+    // A letter for each of kDestinations, in order (see RoutesTaken): the program's and the
+    // engine's, or the program's then the engine's when they differ.
+    QTest::addColumn<QStringList>("routes");
     const auto row = [](const char* name, QByteArrayList settings, QStringList routes) {
       QTest::newRow(name) << settings << routes;
     };
-    const QStringList proxied = {"proxy", "proxy", "proxy", "direct"};
-    const QStringList socks = {"socks", "socks", "socks", "direct"};
-    const QStringList refused = {"none", "none", "none", "direct"};
-    const QStringList direct = {"direct", "direct", "direct", "direct"};
-    row("an HTTP proxy", {"http_proxy=http://PROXY"}, proxied);
-    row("a raw @ in the password", {"http_proxy=http://alice:p@ss@PROXY"}, proxied);
-    row("SOCKS5 in all_proxy", {"all_proxy=socks5://SOCKS"}, socks);
-    row("SOCKS5 in ALL_PROXY", {"ALL_PROXY=socks5h://SOCKS"}, socks);
-    row("SOCKS5 in http_proxy", {"http_proxy=socks5://SOCKS"}, socks);
-    row("NO_PROXY alone", {"http_proxy=PROXY", "NO_PROXY=www.brindlecot.example"},
-        {"proxy", "direct", "proxy", "direct"});
-    row("a bare domain", {"http_proxy=PROXY", "no_proxy=brindlecot.example"},
-        {"direct", "direct", "proxy", "direct"});
+    row("an HTTP proxy", {"http_proxy=http://PROXY"}, {"pppdppppp"});
+    row("a raw @ in the password", {"http_proxy=http://alice:p@ss@PROXY"}, {"pppdppppp"});
+    row("SOCKS5 in all_proxy", {"all_proxy=socks5://SOCKS"}, {"sssdsssss"});
+    row("SOCKS5 in ALL_PROXY", {"ALL_PROXY=socks5h://SOCKS"}, {"sssdsssss"});
+    row("SOCKS5 in http_proxy", {"http_proxy=socks5://SOCKS"}, {"sssdsssss"});
+    row("NO_PROXY alone", {"http_proxy=PROXY", "NO_PROXY=www.brindlecot.example"}, {"pdpdppppp"});
+    row("no_proxy before NO_PROXY",
+        {"http_proxy=PROXY", "no_proxy=other.example", "NO_PROXY=www.brindlecot.example"},
+        {"ppddppppp"});
+    row("a bare domain", {"http_proxy=PROXY", "no_proxy=brindlecot.example"}, {"ddpdppppp"});
     row("a name and port", {"all_proxy=socks5://SOCKS", "no_proxy=other.example:ORIGIN"},
-        {"socks", "socks", "direct", "direct"});
-    row("everything exempt", {"http_proxy=PROXY", "no_proxy=*"}, direct);
-    row("empty: no proxy", {"http_proxy="}, direct);
-    row("nothing set: the system's configuration", {}, direct);
-    row("an address that is none", {"http_proxy=http://127.0.0.300:9"}, refused);
-    row("an IPv6 zone", {"http_proxy=http://[fe80::1%lo]:9"}, refused);
-    row("SOCKS4, and a password", {"all_proxy=socks4://alice:secret@SOCKS"}, refused);
+        {"ssddsssss"});
+    row("a name and another port", {"http_proxy=PROXY", "no_proxy=other.example:1"}, {"pppdppppp"});
+    row("a suffix", {"http_proxy=PROXY", "no_proxy=*example.com"}, {"pppddpppp"});
+    row("a subnet", {"http_proxy=PROXY", "no_proxy=192.0.2.0/24"}, {"pppdpdppp"});
+    row("an address", {"http_proxy=PROXY", "no_proxy=10.1.2.3"}, {"pppdppdpp"});
+    row("an address with a leading zero is none", {"http_proxy=PROXY", "no_proxy=10.1.2.03"},
+        {"pppdppppp"});
+    row("everything exempt", {"http_proxy=PROXY", "no_proxy=*"}, {"ddddddddd"});
+    row("empty: no proxy", {"http_proxy="}, {"ddddddddd"});
+    row("nothing set: the system's configuration", {}, {"ddddddddd"});
+    row("https_proxy for the secure alone", {"https_proxy=http://PROXY"}, {"ddddddddp"});
+    row("HTTPS_PROXY beside http_proxy", {"http_proxy=PROXY", "HTTPS_PROXY=socks5://SOCKS"},
+        {"pppdpppps"});
+    row("https_proxy empty: the secure go direct", {"all_proxy=socks5://SOCKS", "https_proxy="},
+        {"sssdssssd"});
+    row("an https_proxy refused", {"http_proxy=PROXY", "https_proxy=socks4://SOCKS"},
+        {"pppdppppn"});
+    row("an address that is none", {"http_proxy=http://127.0.0.300:9"}, {"nnndnnnnn"});
+    row("a proxy with a leading zero", {"http_proxy=http://127.0.0.01:PORT"}, {"nnndnnnnn"});
+    row("an IPv6 zone", {"http_proxy=http://[fe80::1%lo]:9"}, {"nnndnnnnn"});
+    row("text after the brackets", {"http_proxy=http://[::1]x8080"}, {"nnndnnnnn"});
+    row("SOCKS4, and a password", {"all_proxy=socks4://alice:secret@SOCKS"}, {"nnndnnnnn"});
+    row("the user's --no-proxy-server",
+        {"http_proxy=PROXY", "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-proxy-server"},
+        {"pppdppppp", "nnndnnnnn"});
+    row("the user's --proxy-server alone",
+        {"QTWEBENGINE_CHROMIUM_FLAGS=--proxy-server=http://PROXY --disable-gpu"},
+        {"ddddddddd", "nnndnnnnn"});
+    row("engine arguments after --webEngineArgs",
+        {"http_proxy=PROXY", "no_proxy=other.example", "--webEngineArgs"}, {"ppddppppp"});
+    row("a proxy switch after --webEngineArgs",
+        {"http_proxy=PROXY", "--webEngineArgs", "ARG=--proxy-server=http://PROXY"},
+        {"pppdppppp", "nnndnnnnn"});
   }
 
   void engineTakesTheProgramsRoute() {
     QFETCH(QByteArrayList, settings);
     QFETCH(QStringList, routes);
+    const QStringList expected = routes.first().split("");
+    const QStringList program = expected.mid(1, kPlainDestinations);
+    const QStringList engine = routes.last().split("").mid(1, kDestinations.size());
     Host().clearRequests();
     Origin origin;
     SocksRelay socks(Host().port());
     QVERIFY(socks.start());
-    const char* const names[] = {"brindlecot.example", "www.brindlecot.example", "other.example"};
-    const auto restore = qScopeGuard([&names] {
+    const QByteArray userFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const auto restore = qScopeGuard([&] {
       RestoreProxyVariables(Host().proxyUrl());
-      for (const char* name : names) HttpExchange::MapHostForTests(name, {});
+      qputenv("QTWEBENGINE_CHROMIUM_FLAGS", userFlags);
+      for (const QString& host : kMappedHosts) HttpExchange::MapHostForTests(host, {});
+      Host().clearOverrides();
     });
-    SetProxyVariables(settings, {{"ORIGIN", QByteArray::number(origin.serverPort())},
-                                 {"PROXY", "127.0.0.1:" + QByteArray::number(Host().port())},
-                                 {"SOCKS", "127.0.0.1:" + QByteArray::number(socks.port())}});
+    const bool onCommandLine = settings.removeAll("--webEngineArgs") > 0;
+    QStringList arguments;
+    for (const QByteArray& setting : settings) {
+      if (setting.startsWith("ARG=")) arguments << QString::fromLatin1(setting.mid(4));
+    }
+    settings.erase(std::remove_if(settings.begin(), settings.end(),
+                                  [](const QByteArray& s) { return s.startsWith("ARG="); }),
+                   settings.end());
+    const QList<QPair<QByteArray, QByteArray>> placeholders = {
+        {"ORIGIN", QByteArray::number(origin.serverPort())},
+        {"PROXY", "127.0.0.1:" + QByteArray::number(Host().port())},
+        {"SOCKS", "127.0.0.1:" + QByteArray::number(socks.port())},
+        {"PORT", QByteArray::number(Host().port())}};
+    SetProxyVariables(settings, placeholders);
+    for (QString& argument : arguments) {
+      for (const auto& [placeholder, text] : placeholders)
+        argument.replace(QString::fromLatin1(placeholder), QString::fromLatin1(text));
+    }
     QStringList urls;
     for (const QString& destination : kDestinations) {
-      urls << "http://" + QString(destination)
-                              .replace('/', ':' + QString::number(origin.serverPort()) + '/');
+      QUrl url(destination);
+      url.setPort(origin.serverPort());
+      urls << url.toString();
+      Host().setAnswer(url.path(), 200, kProxiedPage, {{"Content-Type", "text/html"}});
     }
 
     // The program's own client; the names lead to the origin when a request goes direct.
-    for (const char* name : names) HttpExchange::MapHostForTests(name, QHostAddress::LocalHost);
-    for (const QString& url : urls) {
+    for (const QString& host : kMappedHosts)
+      HttpExchange::MapHostForTests(host, QHostAddress::LocalHost);
+    QStringList answers;
+    for (const QString& url : urls.mid(0, kPlainDestinations)) {
       HttpExchange exchange;
       QSignalSpy finished(&exchange, &HttpExchange::finished);
       QSignalSpy failed(&exchange, &HttpExchange::failed);
       exchange.start(url.toLatin1());
       QVERIFY(WaitFor([&] { return !finished.isEmpty() || !failed.isEmpty(); }));
+      answers << (failed.isEmpty() ? exchange.takeBody().c_str()
+                                   : "error " + failed.first().first().toString());
     }
-    QCOMPARE(RoutesTaken(origin, origin.serverPort()), routes);
+    QCOMPARE(RoutesTaken(origin, socks).mid(0, kPlainDestinations), program);
+    for (qsizetype i = 0; i < program.size(); ++i) {
+      const QString page = program.at(i) == "d"   ? QString(kOriginPage)
+                           : program.at(i) == "n" ? QStringLiteral("error -10")
+                                                  : QString(kProxiedPage);
+      QCOMPARE(answers.at(i), page);
+    }
 
     // The engine, in a process of its own, its names led to the origin the same way.
     Host().clearRequests();
     origin.lines.clear();
+    socks.clear();
+    QString rules = "--host-resolver-rules=";
+    for (const QString& host : kMappedHosts) {
+      rules += "MAP " + host + " 127.0.0.1, ";
+      if (host == "brindlecot.example") rules += "MAP *.brindlecot.example 127.0.0.1, ";
+    }
+    rules.chop(2);
     // The probe's environment is this process's, with the row's proxy variables only.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QTWEBENGINE_CHROMIUM_FLAGS",
-                       environment.value("QTWEBENGINE_CHROMIUM_FLAGS") +
-                           " \"--host-resolver-rules=MAP brindlecot.example 127.0.0.1, MAP "
-                           "*.brindlecot.example 127.0.0.1, MAP other.example 127.0.0.1\"");
+    if (onCommandLine) {
+      environment.remove("QTWEBENGINE_CHROMIUM_FLAGS");
+      arguments.prepend(rules);
+      arguments.prepend("--disable-gpu");
+      arguments.prepend("--webEngineArgs");
+    } else {
+      environment.insert("QTWEBENGINE_CHROMIUM_FLAGS",
+                         environment.value("QTWEBENGINE_CHROMIUM_FLAGS") + " \"" + rules + '"');
+    }
     QProcess probe;
     probe.setProcessEnvironment(environment);
-    probe.start(ROUTE_PROBE_PATH, urls);
+    probe.start(ROUTE_PROBE_PATH, urls + arguments);
     QVERIFY(WaitFor([&] { return probe.state() == QProcess::NotRunning; }, 120000));
     const QString said = QString::fromUtf8(probe.readAllStandardOutput());
     const QString errors = QString::fromUtf8(probe.readAllStandardError());
     QVERIFY2(!said.contains("no end") && probe.exitCode() == 0, qPrintable(said + errors));
-    QCOMPARE(RoutesTaken(origin, origin.serverPort()), routes);
+    QCOMPARE(RoutesTaken(origin, socks), engine);
+    const QStringList ends = said.split('\n');
+    for (qsizetype i = 0; i < kPlainDestinations; ++i) {
+      const QString end = engine.at(i) == "d"   ? "complete | origin"
+                          : engine.at(i) == "n" ? "error"
+                                                : "complete | through the proxy";
+      QVERIFY2(ends.at(i).startsWith(end), qPrintable(ends.at(i)));
+    }
+    QVERIFY2(ends.at(kDestinations.size()) ==
+                 "child's engine flags: " +
+                     (onCommandLine ? "(unset)" : environment.value("QTWEBENGINE_CHROMIUM_FLAGS")),
+             qPrintable(ends.value(kDestinations.size())));
+    // Names go to the proxy as they stand: nothing is looked up here.
     for (const QString& target : socks.targets())
-      QVERIFY2(target.startsWith("name "), qPrintable(target));
+      QVERIFY2(kMappedHosts.contains(target.section(' ', 1).section(':', 0, 0)),
+               qPrintable(target));
     const int refusals = errors.count("Brindlecot: not using");
-    QCOMPARE(refusals, routes.contains("none") ? 1 : 0);
+    QVERIFY2(refusals == (engine.contains("n") ? 1 : 0),
+             qPrintable(errors.split('\n').filter("not using").join('\n')));
     QVERIFY(!errors.contains("secret"));
   }
 
