@@ -55,17 +55,17 @@ const std::string kVentriloUrl = "ventrilo://vent.ironlantern.example:3784/?serv
 
 // Where the requests of a route test go: each destination's own path, so that every request
 // says which destination it was for. Names and addresses alike lead to the loopback origin
-// when a request goes direct, in the program and in the engine; the last is the one secure
-// destination, which only the engine loads.
+// when a request goes direct, in the program and in the engine. The last two only the engine
+// reaches: the one secure destination, and a WebSocket that a page on the loopback origin opens.
 const QStringList kDestinations = {"http://brindlecot.example/a", "http://www.brindlecot.example/b",
                                    "http://other.example/c",      "http://127.0.0.1/d",
                                    "http://myexample.com/e",      "http://192.0.2.7/f",
                                    "http://10.1.2.3/g",           "http://169.254.1.1/h",
-                                   "https://secure.example/i"};
-const QStringList kMappedHosts = {"brindlecot.example", "www.brindlecot.example",
-                                  "other.example",      "myexample.com",
-                                  "secure.example",     "192.0.2.7",
-                                  "10.1.2.3",           "169.254.1.1"};
+                                   "https://secure.example/i",    "ws://socket.example/j"};
+const QStringList kMappedHosts = {
+    "brindlecot.example", "www.brindlecot.example", "other.example", "myexample.com",
+    "secure.example",     "socket.example",         "192.0.2.7",     "10.1.2.3",
+    "169.254.1.1"};
 constexpr qsizetype kPlainDestinations = 8;
 
 // The pages each destination shows: the origin's when the request went direct, the loopback
@@ -74,7 +74,8 @@ const QByteArray kOriginPage = "<title>origin</title>";
 const QByteArray kProxiedPage = "<title>through the proxy</title>";
 
 // An origin for direct requests: it notes each request line and answers a small page; a TLS
-// greeting is noted as "TLS" and dropped.
+// greeting is noted as "TLS" and dropped. Its page /socket opens the WebSocket destination and
+// retitles itself once the socket has ended, whichever way.
 class Origin : public QTcpServer {
  public:
   Origin() {
@@ -88,9 +89,17 @@ class Origin : public QTcpServer {
             return;
           }
           if (!peer->canReadLine()) return;
-          lines << QString::fromLatin1(peer->readLine().trimmed());
+          const QString line = QString::fromLatin1(peer->readLine().trimmed());
+          lines << line;
+          QUrl socket(kDestinations.last());
+          socket.setPort(serverPort());
+          const QByteArray page =
+              line.startsWith("GET /socket ")
+                  ? "<title>socket pending</title><script>new WebSocket('" + socket.toEncoded() +
+                        "').onclose = () => { document.title = 'socket closed'; };</script>"
+                  : kOriginPage;
           peer->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
-                      QByteArray::number(kOriginPage.size()) + "\r\n\r\n" + kOriginPage);
+                      QByteArray::number(page.size()) + "\r\n\r\n" + page);
           peer->disconnectFromHost();
         });
         connect(peer, &QTcpSocket::disconnected, peer, &QObject::deleteLater);
@@ -101,9 +110,9 @@ class Origin : public QTcpServer {
 };
 
 // The route each destination's request took, a letter each: "d" direct to the origin, "p" to
-// the loopback host as a proxy (absolute form, or CONNECT for the secure one), "s" through the
-// SOCKS5 proxy (to the same host in origin form, or the tunnel asked of the proxy), "n" none;
-// more than one letter for a destination joined by '+'.
+// the loopback host as a proxy (absolute form, or CONNECT for the secure one and the socket),
+// "s" through the SOCKS5 proxy (to the same host in origin form, or the tunnel asked of the
+// proxy), "n" none; more than one letter for a destination joined by '+'.
 QStringList RoutesTaken(const Origin& origin, const SocksRelay& socks) {
   QStringList routes;
   const QString port = QString::number(origin.serverPort());
@@ -111,6 +120,7 @@ QStringList RoutesTaken(const Origin& origin, const SocksRelay& socks) {
     const QUrl url(destination);
     const QString authority = url.host() + ':' + port;
     const bool secure = url.scheme() == "https";
+    const bool tunnelled = secure || url.scheme() == "ws";
     const QString originForm = "GET " + url.path() + ' ';
     QStringList taken;
     if (secure ? origin.lines.contains("TLS")
@@ -119,12 +129,12 @@ QStringList RoutesTaken(const Origin& origin, const SocksRelay& socks) {
       taken << "d";
     for (const QByteArray& request : Host().requests()) {
       const QString line = QString::fromLatin1(request.left(request.indexOf('\r')));
-      if (line.startsWith(secure ? "CONNECT " + authority + ' '
-                                 : "GET http://" + authority + url.path() + ' '))
+      if (line.startsWith(tunnelled ? "CONNECT " + authority + ' '
+                                    : "GET http://" + authority + url.path() + ' '))
         taken << "p";
-      if (!secure && line.startsWith(originForm)) taken << "s";
+      if (!tunnelled && line.startsWith(originForm)) taken << "s";
     }
-    if (secure && socks.targets().contains("name " + authority)) taken << "s";
+    if (tunnelled && socks.targets().contains("name " + authority)) taken << "s";
     taken.removeDuplicates();
     routes << (taken.isEmpty() ? "n" : taken.join('+'));
   }
@@ -171,50 +181,69 @@ class WebEngineLateTest : public QObject {
     const auto row = [](const char* name, QByteArrayList settings, QStringList routes) {
       QTest::newRow(name) << settings << routes;
     };
-    row("an HTTP proxy", {"http_proxy=http://PROXY"}, {"pppdppppp"});
-    row("a raw @ in the password", {"http_proxy=http://alice:p@ss@PROXY"}, {"pppdppppp"});
-    row("SOCKS5 in all_proxy", {"all_proxy=socks5://SOCKS"}, {"sssdsssss"});
-    row("SOCKS5 in ALL_PROXY", {"ALL_PROXY=socks5h://SOCKS"}, {"sssdsssss"});
-    row("SOCKS5 in http_proxy", {"http_proxy=socks5://SOCKS"}, {"sssdsssss"});
-    row("NO_PROXY alone", {"http_proxy=PROXY", "NO_PROXY=www.brindlecot.example"}, {"pdpdppppp"});
+    row("an HTTP proxy", {"http_proxy=http://PROXY"}, {"pppdpppppp"});
+    row("a raw @ in the password", {"http_proxy=http://alice:p@ss@PROXY"}, {"pppdpppppp"});
+    row("SOCKS5 in all_proxy", {"all_proxy=socks5://SOCKS"}, {"sssdssssss"});
+    row("SOCKS5 in ALL_PROXY", {"ALL_PROXY=socks5h://SOCKS"}, {"sssdssssss"});
+    row("SOCKS5 in http_proxy", {"http_proxy=socks5://SOCKS"}, {"sssdssssss"});
+    row("NO_PROXY alone", {"http_proxy=PROXY", "NO_PROXY=www.brindlecot.example"}, {"pdpdpppppp"});
     row("no_proxy before NO_PROXY",
         {"http_proxy=PROXY", "no_proxy=other.example", "NO_PROXY=www.brindlecot.example"},
-        {"ppddppppp"});
-    row("a bare domain", {"http_proxy=PROXY", "no_proxy=brindlecot.example"}, {"ddpdppppp"});
+        {"ppddpppppp"});
+    row("a bare domain", {"http_proxy=PROXY", "no_proxy=brindlecot.example"}, {"ddpdpppppp"});
     row("a name and port", {"all_proxy=socks5://SOCKS", "no_proxy=other.example:ORIGIN"},
-        {"ssddsssss"});
-    row("a name and another port", {"http_proxy=PROXY", "no_proxy=other.example:1"}, {"pppdppppp"});
-    row("a suffix", {"http_proxy=PROXY", "no_proxy=*example.com"}, {"pppddpppp"});
-    row("a subnet", {"http_proxy=PROXY", "no_proxy=192.0.2.0/24"}, {"pppdpdppp"});
-    row("an address", {"http_proxy=PROXY", "no_proxy=10.1.2.3"}, {"pppdppdpp"});
+        {"ssddssssss"});
+    row("a name and another port", {"http_proxy=PROXY", "no_proxy=other.example:1"},
+        {"pppdpppppp"});
+    row("a suffix", {"http_proxy=PROXY", "no_proxy=*example.com"}, {"pppddppppp"});
+    row("a subnet", {"http_proxy=PROXY", "no_proxy=192.0.2.0/24"}, {"pppdpdpppp"});
+    row("an address", {"http_proxy=PROXY", "no_proxy=10.1.2.3"}, {"pppdppdppp"});
     row("an address with a leading zero is none", {"http_proxy=PROXY", "no_proxy=10.1.2.03"},
-        {"pppdppppp"});
-    row("everything exempt", {"http_proxy=PROXY", "no_proxy=*"}, {"ddddddddd"});
-    row("empty: no proxy", {"http_proxy="}, {"ddddddddd"});
-    row("nothing set: the system's configuration", {}, {"ddddddddd"});
-    row("https_proxy for the secure alone", {"https_proxy=http://PROXY"}, {"ddddddddp"});
+        {"pppdpppppp"});
+    row("everything exempt", {"http_proxy=PROXY", "no_proxy=*"}, {"dddddddddd"});
+    row("empty: no proxy", {"http_proxy="}, {"dddddddddd"});
+    row("nothing set: the system's configuration", {}, {"dddddddddd"});
+    row("https_proxy for the secure alone", {"https_proxy=http://PROXY"}, {"ddddddddpn"});
+    row("https_proxy before HTTPS_PROXY",
+        {"https_proxy=http://PROXY", "HTTPS_PROXY=socks5://SOCKS"}, {"ddddddddpn"});
+    // The engine sends a WebSocket by its https route: where that is not the program's http
+    // route, the socket goes nowhere, never direct nor to the other proxy.
     row("HTTPS_PROXY beside http_proxy", {"http_proxy=PROXY", "HTTPS_PROXY=socks5://SOCKS"},
-        {"pppdpppps"});
+        {"pppdppppsn"});
+    row("https_proxy empty beside http_proxy", {"http_proxy=PROXY", "https_proxy="},
+        {"pppdppppdn"});
     row("https_proxy empty: the secure go direct", {"all_proxy=socks5://SOCKS", "https_proxy="},
-        {"sssdssssd"});
+        {"sssdssssdn"});
     row("an https_proxy refused", {"http_proxy=PROXY", "https_proxy=socks4://SOCKS"},
-        {"pppdppppn"});
-    row("an address that is none", {"http_proxy=http://127.0.0.300:9"}, {"nnndnnnnn"});
-    row("a proxy with a leading zero", {"http_proxy=http://127.0.0.01:PORT"}, {"nnndnnnnn"});
-    row("an IPv6 zone", {"http_proxy=http://[fe80::1%lo]:9"}, {"nnndnnnnn"});
-    row("text after the brackets", {"http_proxy=http://[::1]x8080"}, {"nnndnnnnn"});
-    row("SOCKS4, and a password", {"all_proxy=socks4://alice:secret@SOCKS"}, {"nnndnnnnn"});
+        {"pppdppppnn"});
+    row("an address that is none", {"http_proxy=http://127.0.0.300:9"}, {"nnndnnnnnn"});
+    row("a proxy with a leading zero", {"http_proxy=http://127.0.0.01:PORT"}, {"nnndnnnnnn"});
+    row("an IPv6 zone", {"http_proxy=http://[fe80::1%lo]:9"}, {"nnndnnnnnn"});
+    row("text after the brackets", {"http_proxy=http://[::1]x8080"}, {"nnndnnnnnn"});
+    row("SOCKS4, and a password", {"all_proxy=socks4://alice:secret@SOCKS"}, {"nnndnnnnnn"});
     row("the user's --no-proxy-server",
         {"http_proxy=PROXY", "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-proxy-server"},
-        {"pppdppppp", "nnndnnnnn"});
+        {"pppdpppppp", "nnndnnnnnn"});
+    row("the user's --proxy-bypass-list",
+        {"http_proxy=PROXY", "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --proxy-bypass-list=*"},
+        {"pppdpppppp", "nnndnnnnnn"});
+    row("the user's --proxy-pac-url",
+        {"http_proxy=PROXY",
+         "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --proxy-pac-url=http://PROXY/proxy.pac"},
+        {"pppdpppppp", "nnndnnnnnn"});
+    // The engine's requests all fail, those to a host no_proxy names among them.
+    row("the user's --proxy-auto-detect, and no_proxy",
+        {"http_proxy=PROXY", "no_proxy=other.example",
+         "QTWEBENGINE_CHROMIUM_FLAGS=--proxy-auto-detect --disable-gpu"},
+        {"ppddpppppp", "nnndnnnnnn"});
     row("the user's --proxy-server alone",
         {"QTWEBENGINE_CHROMIUM_FLAGS=--proxy-server=http://PROXY --disable-gpu"},
-        {"ddddddddd", "nnndnnnnn"});
+        {"dddddddddd", "nnndnnnnnn"});
     row("engine arguments after --webEngineArgs",
-        {"http_proxy=PROXY", "no_proxy=other.example", "--webEngineArgs"}, {"ppddppppp"});
+        {"http_proxy=PROXY", "no_proxy=other.example", "--webEngineArgs"}, {"ppddpppppp"});
     row("a proxy switch after --webEngineArgs",
         {"http_proxy=PROXY", "--webEngineArgs", "ARG=--proxy-server=http://PROXY"},
-        {"pppdppppp", "nnndnnnnn"});
+        {"pppdpppppp", "nnndnnnnnn"});
   }
 
   void engineTakesTheProgramsRoute() {
@@ -259,6 +288,8 @@ class WebEngineLateTest : public QObject {
       urls << url.toString();
       Host().setAnswer(url.path(), 200, kProxiedPage, {{"Content-Type", "text/html"}});
     }
+    // The engine is led to the socket by the origin's page that opens it.
+    urls.last() = "http://127.0.0.1:" + QString::number(origin.serverPort()) + "/socket";
 
     // The program's own client; the names lead to the origin when a request goes direct.
     for (const QString& host : kMappedHosts)
@@ -317,6 +348,8 @@ class WebEngineLateTest : public QObject {
                                                 : "complete | through the proxy";
       QVERIFY2(ends.at(i).startsWith(end), qPrintable(ends.at(i)));
     }
+    QVERIFY2(ends.at(kDestinations.size() - 1) == "complete | socket closed",
+             qPrintable(ends.at(kDestinations.size() - 1)));
     QVERIFY2(ends.at(kDestinations.size()) ==
                  "child's engine flags: " +
                      (onCommandLine ? "(unset)" : environment.value("QTWEBENGINE_CHROMIUM_FLAGS")),
@@ -325,8 +358,10 @@ class WebEngineLateTest : public QObject {
     for (const QString& target : socks.targets())
       QVERIFY2(kMappedHosts.contains(target.section(' ', 1).section(':', 0, 0)),
                qPrintable(target));
+    // A socket stopped because the engine's route for it is not the program's is not refused
+    // for its setting: only the pages count.
     const int refusals = errors.count("Brindlecot: not using");
-    QVERIFY2(refusals == (engine.contains("n") ? 1 : 0),
+    QVERIFY2(refusals == (engine.mid(0, kDestinations.size() - 1).contains("n") ? 1 : 0),
              qPrintable(errors.split('\n').filter("not using").join('\n')));
     QVERIFY(!errors.contains("secret"));
   }
