@@ -2,19 +2,19 @@
 // foreign URL (ventrilo://) to the system: the program does that itself, once; and the engine
 // takes each request the way the program's own client takes it.
 #include <QApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 
 #include "Framework.h"
 #include "Hosts.h"
@@ -58,18 +58,21 @@ const std::string kVentriloUrl = "ventrilo://vent.ironlantern.example:3784/?serv
 
 // Where the requests of a route test go: each destination's own path, so that every request
 // says which destination it was for. Names and addresses alike lead to the loopback origin
-// when a request goes direct, in the program and in the engine. The last two only the engine
-// reaches: the one secure destination, and a WebSocket that a page on the loopback origin opens.
+// when a request goes direct, in the program and in the engine. The last three only the engine
+// reaches: the one secure page, and a WebSocket of each kind that a page on the loopback origin
+// opens.
 const QStringList kDestinations = {"http://brindlecot.example/a", "http://www.brindlecot.example/b",
                                    "http://other.example/c",      "http://127.0.0.1/d",
                                    "http://myexample.com/e",      "http://192.0.2.7/f",
                                    "http://10.1.2.3/g",           "http://169.254.1.1/h",
-                                   "https://secure.example/i",    "ws://socket.example/j"};
+                                   "https://secure.example/i",    "ws://socket.example/j",
+                                   "wss://socket.example/k"};
 const QStringList kMappedHosts = {
     "brindlecot.example", "www.brindlecot.example", "other.example", "myexample.com",
     "secure.example",     "socket.example",         "192.0.2.7",     "10.1.2.3",
     "169.254.1.1"};
 constexpr qsizetype kPlainDestinations = 8;
+constexpr qsizetype kSockets = 2;
 
 // The pages each destination shows: the origin's when the request went direct, the loopback
 // host's when it went through a proxy.
@@ -77,56 +80,77 @@ const QByteArray kOriginPage = "<title>origin</title>";
 const QByteArray kProxiedPage = "<title>through the proxy</title>";
 
 // An origin for direct requests: it notes each request line and answers a small page; a TLS
-// greeting is noted as "TLS" and dropped. Its page /socket opens the WebSocket destination and
-// retitles itself once the socket has ended, whichever way.
-class Origin : public QTcpServer {
+// greeting is noted as "TLS" and the port it came to, and dropped. Its page /open/j opens the
+// WebSocket destination /j, and retitles itself once the socket has ended, whichever way. The
+// secure socket has a port of its own, so that a proxy asked for a tunnel can tell the two
+// sockets apart by the authority alone.
+class Origin : public QObject {
  public:
   Origin() {
-    listen(QHostAddress::LocalHost);
-    connect(this, &QTcpServer::newConnection, this, [this] {
-      while (QTcpSocket* peer = nextPendingConnection()) {
-        connect(peer, &QTcpSocket::readyRead, peer, [this, peer] {
-          if (peer->peek(1) == "\x16") {
-            lines << "TLS";
-            peer->abort();
-            return;
-          }
-          if (!peer->canReadLine()) return;
-          const QString line = QString::fromLatin1(peer->readLine().trimmed());
-          lines << line;
-          QUrl socket(kDestinations.last());
-          socket.setPort(serverPort());
-          const QByteArray page =
-              line.startsWith("GET /socket ")
-                  ? "<title>socket pending</title><script>new WebSocket('" + socket.toEncoded() +
-                        "').onclose = () => { document.title = 'socket closed'; };</script>"
-                  : kOriginPage;
-          peer->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
-                      QByteArray::number(page.size()) + "\r\n\r\n" + page);
-          peer->disconnectFromHost();
-        });
-        connect(peer, &QTcpSocket::disconnected, peer, &QObject::deleteLater);
-      }
-    });
+    for (QTcpServer* server : {&main_, &secureSocket_}) {
+      server->listen(QHostAddress::LocalHost);
+      connect(server, &QTcpServer::newConnection, this, [this, server] { accept(server); });
+    }
+  }
+  quint16 serverPort() const { return main_.serverPort(); }
+  // The port a request to `destination` finds the origin at.
+  quint16 portFor(const QUrl& destination) const {
+    return destination.scheme() == "wss" ? secureSocket_.serverPort() : main_.serverPort();
   }
   QStringList lines;
+
+ private:
+  void accept(QTcpServer* server) {
+    while (QTcpSocket* peer = server->nextPendingConnection()) {
+      connect(peer, &QTcpSocket::readyRead, peer, [this, peer] { read(peer); });
+      connect(peer, &QTcpSocket::disconnected, peer, &QObject::deleteLater);
+    }
+  }
+
+  void read(QTcpSocket* peer) {
+    if (peer->peek(1) == "\x16") {
+      lines << "TLS " + QString::number(peer->localPort());
+      peer->abort();
+      return;
+    }
+    if (!peer->canReadLine()) return;
+    const QString line = QString::fromLatin1(peer->readLine().trimmed());
+    lines << line;
+    QByteArray page = kOriginPage;
+    if (line.startsWith("GET /open/")) {
+      const QString path = '/' + line.section(' ', 1, 1).section('/', 2);
+      QUrl socket;
+      for (const QString& destination : kDestinations) {
+        if (QUrl(destination).path() == path) socket = QUrl(destination);
+      }
+      socket.setPort(portFor(socket));
+      page = "<title>socket pending</title><script>new WebSocket('" + socket.toEncoded() +
+             "').onclose = () => { document.title = 'socket closed'; };</script>";
+    }
+    peer->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                QByteArray::number(page.size()) + "\r\n\r\n" + page);
+    peer->disconnectFromHost();
+  }
+
+  QTcpServer main_;
+  QTcpServer secureSocket_;
 };
 
 // The route each destination's request took, a letter each: "d" direct to the origin, "p" to
-// the loopback host as a proxy (absolute form, or CONNECT for the secure one and the socket),
-// "s" through the SOCKS5 proxy (to the same host in origin form, or the tunnel asked of the
-// proxy), "n" none; more than one letter for a destination joined by '+'.
+// the loopback host as a proxy (absolute form, or CONNECT for the secure page and the
+// sockets), "s" through the SOCKS5 proxy (to the same host in origin form, or the tunnel asked
+// of the proxy), "n" none; more than one letter for a destination joined by '+'.
 QStringList RoutesTaken(const Origin& origin, const SocksRelay& socks) {
   QStringList routes;
-  const QString port = QString::number(origin.serverPort());
   for (const QString& destination : kDestinations) {
     const QUrl url(destination);
+    const QString port = QString::number(origin.portFor(url));
     const QString authority = url.host() + ':' + port;
-    const bool secure = url.scheme() == "https";
+    const bool secure = url.scheme() == "https" || url.scheme() == "wss";
     const bool tunnelled = secure || url.scheme() == "ws";
     const QString originForm = "GET " + url.path() + ' ';
     QStringList taken;
-    if (secure ? origin.lines.contains("TLS")
+    if (secure ? origin.lines.contains("TLS " + port)
                : origin.lines.contains(originForm + "HTTP/1.1") ||
                      origin.lines.contains(originForm + "HTTP/1.0"))
       taken << "d";
@@ -146,58 +170,48 @@ QStringList RoutesTaken(const Origin& origin, const SocksRelay& socks) {
 
 // A desktop session whose proxy configuration Qt reads as it does a KDE desktop's: through
 // libproxy's KDE reader (a module scripts/test.sh unpacks into the build folder, nothing
-// installed) and a settings reader of our own on the PATH, which answers from a kioslaverc in a
-// folder of the suite's. The session lasts the whole suite: libproxy takes its readers once,
-// with the first proxy question a process asks. It names no proxy until a row says so.
+// installed) and our stand-in for KDE's settings reader (tests/support/desktop), which answers
+// from the kioslaverc in the session's settings folder, else with its defaults: no proxy.
+// libproxy takes its readers, and the folders they watch, once, with the first proxy question a
+// process asks: the session begins with the suite, but its folder is made only while a row has
+// the desktop name a proxy. libproxy reads the settings afresh when the file comes and goes.
 class DesktopSession {
  public:
   bool start() {
     const QString modules = QStringLiteral(DESKTOP_PROXY_MODULES);
-    if (!QFile::exists(modules + "/config_kde.so") || !folder_.isValid()) return false;
-    QDir(folder_.path()).mkdir("bin");
-    QFile reader(folder_.filePath("bin/kreadconfig5"));
-    if (!reader.open(QIODevice::WriteOnly)) return false;
-    reader.write(
-        "#!/bin/sh\n"
-        "# The value of --key in the kioslaverc one folder up, else --default.\n"
-        "key= default=\n"
-        "while [ $# -gt 0 ]; do\n"
-        "  case \"$1\" in --key) key=$2; shift ;; --default) default=$2; shift ;; esac\n"
-        "  shift\n"
-        "done\n"
-        "value=$(sed -n \"s/^$key=//p\" \"$(dirname \"$0\")/../kioslaverc\")\n"
-        "printf '%s\\n' \"${value:-$default}\"\n");
-    reader.close();
-    reader.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    name({});
+    if (!QFile::exists(modules + "/config_kde.so")) return false;
+    folder_ = QDir::temp().filePath(
+        QStringLiteral("brindlecot-desktop-%1").arg(QCoreApplication::applicationPid()));
     qputenv("KDE_FULL_SESSION", "true");
     qputenv("PX_MODULE_PATH", modules.toLocal8Bit());
-    qputenv("XDG_CONFIG_DIRS", folder_.path().toLocal8Bit());
-    qputenv("PATH", folder_.filePath("bin").toLocal8Bit() + ':' + qgetenv("PATH"));
-    return started_ = true;
+    qputenv("XDG_CONFIG_DIRS", folder_.toLocal8Bit());
+    qputenv("PATH", QByteArray(DESKTOP_TOOLS) + ':' + qgetenv("PATH"));
+    return true;
   }
-  bool started() const { return started_; }
-
-  // The proxy the desktop names for every scheme ("http://host port", as KDE writes it), or
-  // none. libproxy reads the settings afresh only when the file's time has changed.
-  void name(const QByteArray& proxy) {
-    QFile settings(folder_.filePath("kioslaverc"));
-    if (!settings.open(QIODevice::WriteOnly)) qFatal("no kioslaverc");
-    settings.write(proxy.isEmpty()
-                       ? "ProxyType=0\n"
-                       : "ProxyType=1\nhttpProxy=" + proxy + "\nhttpsProxy=" + proxy + "\n");
-    settings.flush();
-    settings.setFileTime(QDateTime::fromSecsSinceEpoch(1000000000 + ++changes_),
-                         QFileDevice::FileModificationTime);
-  }
+  bool started() const { return !folder_.isEmpty(); }
+  const QString& folder() const { return folder_; }
 
  private:
-  QTemporaryDir folder_;
-  bool started_ = false;
-  int changes_ = 0;
+  QString folder_;
 };
 
 DesktopSession gDesktop;
+
+// While it lasts, the desktop names `proxy` for every scheme ("http://host port", as KDE writes
+// it), from the session's settings folder, made for it and gone with it.
+class DesktopProxy {
+ public:
+  explicit DesktopProxy(const QByteArray& proxy) {
+    // Made here and nowhere else: a folder already there is not ours to write in.
+    if (!QDir().mkdir(gDesktop.folder())) qFatal("cannot make %s", qPrintable(gDesktop.folder()));
+    QFile settings(gDesktop.folder() + "/kioslaverc");
+    if (!settings.open(QIODevice::WriteOnly)) qFatal("no kioslaverc");
+    settings.write("ProxyType=1\nhttpProxy=" + proxy + "\nhttpsProxy=" + proxy + "\n");
+  }
+  ~DesktopProxy() { QDir(gDesktop.folder()).removeRecursively(); }
+  DesktopProxy(const DesktopProxy&) = delete;
+  DesktopProxy& operator=(const DesktopProxy&) = delete;
+};
 
 }  // namespace
 
@@ -212,6 +226,8 @@ class WebEngineLateTest : public QObject {
   void cleanup() {
     if (PageWindow* window = ImplicitIfOpen<PageWindow>()) window->Close();
     StopProgram();
+    // A desktop's settings last no longer than the row that has them.
+    if (gDesktop.started()) QVERIFY(!QFileInfo::exists(gDesktop.folder()));
   }
 
   // First, before any other test has made a view.
@@ -244,71 +260,78 @@ class WebEngineLateTest : public QObject {
     const auto row = [](const char* name, QByteArrayList settings, QStringList routes) {
       QTest::newRow(name) << settings << routes;
     };
-    row("an HTTP proxy", {"http_proxy=http://PROXY"}, {"pppdpppppp"});
-    row("a raw @ in the password", {"http_proxy=http://alice:p@ss@PROXY"}, {"pppdpppppp"});
-    row("SOCKS5 in all_proxy", {"all_proxy=socks5://SOCKS"}, {"sssdssssss"});
-    row("SOCKS5 in ALL_PROXY", {"ALL_PROXY=socks5h://SOCKS"}, {"sssdssssss"});
-    row("SOCKS5 in http_proxy", {"http_proxy=socks5://SOCKS"}, {"sssdssssss"});
-    row("NO_PROXY alone", {"http_proxy=PROXY", "NO_PROXY=www.brindlecot.example"}, {"pdpdpppppp"});
+    row("an HTTP proxy", {"http_proxy=http://PROXY"}, {"pppdppppppp"});
+    row("a raw @ in the password", {"http_proxy=http://alice:p@ss@PROXY"}, {"pppdppppppp"});
+    row("SOCKS5 in all_proxy", {"all_proxy=socks5://SOCKS"}, {"sssdsssssss"});
+    row("SOCKS5 in ALL_PROXY", {"ALL_PROXY=socks5h://SOCKS"}, {"sssdsssssss"});
+    row("SOCKS5 in http_proxy", {"http_proxy=socks5://SOCKS"}, {"sssdsssssss"});
+    row("http_proxy before HTTP_PROXY", {"http_proxy=http://PROXY", "HTTP_PROXY=socks5://SOCKS"},
+        {"pppdppppppp"});
+    row("NO_PROXY alone", {"http_proxy=PROXY", "NO_PROXY=www.brindlecot.example"}, {"pdpdppppppp"});
     row("no_proxy before NO_PROXY",
         {"http_proxy=PROXY", "no_proxy=other.example", "NO_PROXY=www.brindlecot.example"},
-        {"ppddpppppp"});
-    row("a bare domain", {"http_proxy=PROXY", "no_proxy=brindlecot.example"}, {"ddpdpppppp"});
+        {"ppddppppppp"});
+    row("a bare domain", {"http_proxy=PROXY", "no_proxy=brindlecot.example"}, {"ddpdppppppp"});
     row("a name and port", {"all_proxy=socks5://SOCKS", "no_proxy=other.example:ORIGIN"},
-        {"ssddssssss"});
+        {"ssddsssssss"});
     row("a name and another port", {"http_proxy=PROXY", "no_proxy=other.example:1"},
-        {"pppdpppppp"});
-    row("a suffix", {"http_proxy=PROXY", "no_proxy=*example.com"}, {"pppddppppp"});
-    row("a subnet", {"http_proxy=PROXY", "no_proxy=192.0.2.0/24"}, {"pppdpdpppp"});
-    row("an address", {"http_proxy=PROXY", "no_proxy=10.1.2.3"}, {"pppdppdppp"});
+        {"pppdppppppp"});
+    row("a suffix", {"http_proxy=PROXY", "no_proxy=*example.com"}, {"pppddpppppp"});
+    row("a subnet", {"http_proxy=PROXY", "no_proxy=192.0.2.0/24"}, {"pppdpdppppp"});
+    row("an address", {"http_proxy=PROXY", "no_proxy=10.1.2.3"}, {"pppdppdpppp"});
     row("an address with a leading zero is none", {"http_proxy=PROXY", "no_proxy=10.1.2.03"},
-        {"pppdpppppp"});
-    row("everything exempt", {"http_proxy=PROXY", "no_proxy=*"}, {"dddddddddd"});
-    row("empty: no proxy", {"http_proxy="}, {"dddddddddd"});
-    row("nothing set: the system's configuration", {}, {"dddddddddd"});
+        {"pppdppppppp"});
+    row("everything exempt", {"http_proxy=PROXY", "no_proxy=*"}, {"ddddddddddd"});
+    row("empty: no proxy", {"http_proxy="}, {"ddddddddddd"});
+    row("nothing set: the system's configuration", {}, {"ddddddddddd"});
     row("nothing set: the desktop's configuration names a proxy", {"DESKTOP=http://127.0.0.1 PORT"},
-        {"pppdpppppp"});
-    row("https_proxy for the secure alone", {"https_proxy=http://PROXY"}, {"ddddddddpn"});
+        {"pppdppppppp"});
+    row("https_proxy for the secure alone", {"https_proxy=http://PROXY"}, {"ddddddddpnp"});
     row("https_proxy before HTTPS_PROXY",
-        {"https_proxy=http://PROXY", "HTTPS_PROXY=socks5://SOCKS"}, {"ddddddddpn"});
+        {"https_proxy=http://PROXY", "HTTPS_PROXY=socks5://SOCKS"}, {"ddddddddpnp"});
     // The engine sends a WebSocket by its https route: where that is not the program's http
-    // route, the socket goes nowhere, never direct nor to the other proxy.
+    // route, the plain socket goes nowhere, never direct nor to the other proxy; the secure one
+    // goes by the https route on both sides.
+    row("an http_proxy refused beside an https_proxy",
+        {"http_proxy=socks4://SOCKS", "https_proxy=http://PROXY"}, {"nnndnnnnpnp"});
+    row("SOCKS5 in http_proxy beside an HTTP https_proxy",
+        {"http_proxy=socks5://SOCKS", "https_proxy=http://PROXY"}, {"sssdsssspnp"});
     row("HTTPS_PROXY beside http_proxy", {"http_proxy=PROXY", "HTTPS_PROXY=socks5://SOCKS"},
-        {"pppdppppsn"});
+        {"pppdppppsns"});
     row("https_proxy empty beside http_proxy", {"http_proxy=PROXY", "https_proxy="},
-        {"pppdppppdn"});
+        {"pppdppppdnd"});
     row("https_proxy empty: the secure go direct", {"all_proxy=socks5://SOCKS", "https_proxy="},
-        {"sssdssssdn"});
+        {"sssdssssdnd"});
     row("an https_proxy refused", {"http_proxy=PROXY", "https_proxy=socks4://SOCKS"},
-        {"pppdppppnn"});
-    row("an address that is none", {"http_proxy=http://127.0.0.300:9"}, {"nnndnnnnnn"});
-    row("a proxy with a leading zero", {"http_proxy=http://127.0.0.01:PORT"}, {"nnndnnnnnn"});
-    row("an IPv6 zone", {"http_proxy=http://[fe80::1%lo]:9"}, {"nnndnnnnnn"});
-    row("text after the brackets", {"http_proxy=http://[::1]x8080"}, {"nnndnnnnnn"});
-    row("SOCKS4, and a password", {"all_proxy=socks4://alice:secret@SOCKS"}, {"nnndnnnnnn"});
+        {"pppdppppnnn"});
+    row("an address that is none", {"http_proxy=http://127.0.0.300:9"}, {"nnndnnnnnnn"});
+    row("a proxy with a leading zero", {"http_proxy=http://127.0.0.01:PORT"}, {"nnndnnnnnnn"});
+    row("an IPv6 zone", {"http_proxy=http://[fe80::1%lo]:9"}, {"nnndnnnnnnn"});
+    row("text after the brackets", {"http_proxy=http://[::1]x8080"}, {"nnndnnnnnnn"});
+    row("SOCKS4, and a password", {"all_proxy=socks4://alice:secret@SOCKS"}, {"nnndnnnnnnn"});
     row("the user's --no-proxy-server",
         {"http_proxy=PROXY", "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-proxy-server"},
-        {"pppdpppppp", "nnndnnnnnn"});
+        {"pppdppppppp", "nnndnnnnnnn"});
     row("the user's --proxy-bypass-list",
         {"http_proxy=PROXY", "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --proxy-bypass-list=*"},
-        {"pppdpppppp", "nnndnnnnnn"});
+        {"pppdppppppp", "nnndnnnnnnn"});
     row("the user's --proxy-pac-url",
         {"http_proxy=PROXY",
          "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --proxy-pac-url=http://PROXY/proxy.pac"},
-        {"pppdpppppp", "nnndnnnnnn"});
+        {"pppdppppppp", "nnndnnnnnnn"});
     // The engine's requests all fail, those to a host no_proxy names among them.
     row("the user's --proxy-auto-detect, and no_proxy",
         {"http_proxy=PROXY", "no_proxy=other.example",
          "QTWEBENGINE_CHROMIUM_FLAGS=--proxy-auto-detect --disable-gpu"},
-        {"ppddpppppp", "nnndnnnnnn"});
+        {"ppddppppppp", "nnndnnnnnnn"});
     row("the user's --proxy-server alone",
         {"QTWEBENGINE_CHROMIUM_FLAGS=--proxy-server=http://PROXY --disable-gpu"},
-        {"dddddddddd", "nnndnnnnnn"});
+        {"ddddddddddd", "nnndnnnnnnn"});
     row("engine arguments after --webEngineArgs",
-        {"http_proxy=PROXY", "no_proxy=other.example", "--webEngineArgs"}, {"ppddpppppp"});
+        {"http_proxy=PROXY", "no_proxy=other.example", "--webEngineArgs"}, {"ppddppppppp"});
     row("a proxy switch after --webEngineArgs",
         {"http_proxy=PROXY", "--webEngineArgs", "ARG=--proxy-server=http://PROXY"},
-        {"pppdpppppp", "nnndnnnnnn"});
+        {"pppdppppppp", "nnndnnnnnnn"});
   }
 
   void engineTakesTheProgramsRoute() {
@@ -343,9 +366,6 @@ class WebEngineLateTest : public QObject {
     if (!desktop.isEmpty() && !gDesktop.started()) {
       QSKIP("libproxy's KDE reader is not in the build folder (scripts/test.sh unpacks it)");
     }
-    const auto forget = qScopeGuard([&] {
-      if (gDesktop.started()) gDesktop.name({});
-    });
     const QList<QPair<QByteArray, QByteArray>> placeholders = {
         {"ORIGIN", QByteArray::number(origin.serverPort())},
         {"PROXY", "127.0.0.1:" + QByteArray::number(Host().port())},
@@ -353,7 +373,8 @@ class WebEngineLateTest : public QObject {
         {"PORT", QByteArray::number(Host().port())}};
     SetProxyVariables(settings, placeholders);
     for (const auto& [placeholder, text] : placeholders) desktop.replace(placeholder, text);
-    if (!desktop.isEmpty()) gDesktop.name(desktop);
+    std::optional<DesktopProxy> desktopProxy;
+    if (!desktop.isEmpty()) desktopProxy.emplace(desktop);
     for (QString& argument : arguments) {
       for (const auto& [placeholder, text] : placeholders)
         argument.replace(QString::fromLatin1(placeholder), QString::fromLatin1(text));
@@ -361,12 +382,14 @@ class WebEngineLateTest : public QObject {
     QStringList urls;
     for (const QString& destination : kDestinations) {
       QUrl url(destination);
-      url.setPort(origin.serverPort());
-      urls << url.toString();
+      url.setPort(origin.portFor(url));
       Host().setAnswer(url.path(), 200, kProxiedPage, {{"Content-Type", "text/html"}});
+      // The engine is led to a socket by the origin's page that opens it.
+      urls << (url.scheme().startsWith("ws")
+                   ? "http://127.0.0.1:" + QString::number(origin.serverPort()) + "/open" +
+                         url.path()
+                   : url.toString());
     }
-    // The engine is led to the socket by the origin's page that opens it.
-    urls.last() = "http://127.0.0.1:" + QString::number(origin.serverPort()) + "/socket";
 
     // The program's own client; the names lead to the origin when a request goes direct.
     for (const QString& host : kMappedHosts)
@@ -425,8 +448,8 @@ class WebEngineLateTest : public QObject {
                                                 : "complete | through the proxy";
       QVERIFY2(ends.at(i).startsWith(end), qPrintable(ends.at(i)));
     }
-    QVERIFY2(ends.at(kDestinations.size() - 1) == "complete | socket closed",
-             qPrintable(ends.at(kDestinations.size() - 1)));
+    for (qsizetype i = kDestinations.size() - kSockets; i < kDestinations.size(); ++i)
+      QVERIFY2(ends.at(i) == "complete | socket closed", qPrintable(ends.at(i)));
     QVERIFY2(ends.at(kDestinations.size()) ==
                  "child's engine flags: " +
                      (onCommandLine ? "(unset)" : environment.value("QTWEBENGINE_CHROMIUM_FLAGS")),
@@ -438,7 +461,7 @@ class WebEngineLateTest : public QObject {
     // A socket stopped because the engine's route for it is not the program's is not refused
     // for its setting: only the pages count.
     const int refusals = errors.count("Brindlecot: not using");
-    QVERIFY2(refusals == (engine.mid(0, kDestinations.size() - 1).contains("n") ? 1 : 0),
+    QVERIFY2(refusals == (engine.mid(0, kDestinations.size() - kSockets).contains("n") ? 1 : 0),
              qPrintable(errors.split('\n').filter("not using").join('\n')));
     QVERIFY(!errors.contains("secret"));
   }
